@@ -1,0 +1,48 @@
+// A browser pane as the reader uses it: WB1, WB2 and the hidden WBtmp.
+#pragma once
+
+#include <sigc++/signal.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Gtk {
+class Widget;
+}
+
+namespace mirune {
+
+class BrowserPane {
+ public:
+  virtual ~BrowserPane() = default;
+
+  // Starts loading a web address or the full path of a local file (a text
+  // starting with "/") and returns at once. A later Navigate replaces a load
+  // still under way.
+  virtual void Navigate(const std::u16string& address) = 0;
+  // One step in the pane's own history; false when there is no such step.
+  virtual bool GoBack() = 0;
+  virtual bool GoForward() = 0;
+  virtual void Stop() = 0;
+  virtual void Refresh() = 0;
+  // The full address of the page shown.
+  virtual std::u16string LocationURL() const = 0;
+  // The page's title; for a local page without a title, its file name.
+  virtual std::u16string LocationName() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool Visible() const = 0;
+  // The widget to place in the window; nullptr for a pane that has none.
+  virtual Gtk::Widget* widget() = 0;
+
+  // A top-level navigation was committed (the address is final). One
+  // handler's navigations end in one notification, for the last one.
+  sigc::signal<void()>& signal_navigate_complete2() { return navigate_complete2_; }
+  // Progress and ProgressMax of the load under way (ProgressMax may be 0).
+  sigc::signal<void(int32_t, int32_t)>& signal_progress_change() { return progress_change_; }
+
+ protected:
+  sigc::signal<void()> navigate_complete2_;
+  sigc::signal<void(int32_t, int32_t)> progress_change_;
+};
+
+}  // namespace mirune

@@ -1,0 +1,103 @@
+// The main window's shared variables and the controls that more than one
+// part of the window touches. Every part of the main window gets these
+// through a PartContext.
+#pragma once
+
+#include <gtkmm/application.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/picture.h>
+#include <gtkmm/progressbar.h>
+#include <gtkmm/window.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/components/browser_pane.h"
+#include "app/components/clipboard.h"
+#include "app/components/color_box.h"
+#include "app/components/config.h"
+#include "app/components/page_fetch.h"
+#include "common/datetime.h"
+#include "common/last_access.h"
+
+namespace mirune {
+
+// The eight rooms in button order, which is also the order of the update
+// check.
+inline constexpr int kRoomCount = 8;
+inline constexpr std::array<const char16_t*, kRoomCount> kRoomKeys = {
+    u"mono", u"ube", u"shimonoseki", u"korea", u"rail", u"hikoshima", u"heike", u"hofu"};
+inline constexpr int kHikoshima = 5;
+
+// Index of a room key in kRoomKeys, or -1 (exact, case-sensitive).
+inline int RoomIndex(const std::u16string& key) {
+  for (int i = 0; i < kRoomCount; ++i) {
+    if (key == kRoomKeys[i]) return i;
+  }
+  return -1;
+}
+
+struct MainState {
+  std::u16string handle;    // poster name
+  std::u16string pass;      // deletion password
+  std::u16string mail;      // poster mail address
+  std::u16string homepage;  // poster home-page address
+  LastAccess last_access;
+  std::string Path_Name;  // application directory, ending in "/"
+  std::u16string para0;   // current room key
+  std::u16string para2;   // current room's base address
+  std::u16string surl;    // the search or list address composed last
+  std::int16_t update = 0;          // the update watch is on (1) or off (0)
+  std::int16_t update_counter = 0;  // step of the check cycle the next tick performs (0-8)
+  std::u16string status;      // "list", "rolling" or empty
+  std::u16string bbs_number;  // thread number of the BBS page last shown in WB1
+};
+
+// Controls shared between parts. The main window creates them (except
+// textLast_Access, which the watch part creates) before the parts build
+// their own.
+struct MainControls {
+  Gtk::Window* window = nullptr;
+  Gtk::Fixed* fixed = nullptr;
+
+  BrowserPane* WB1 = nullptr;
+  BrowserPane* WB2 = nullptr;
+  BrowserPane* WBtmp = nullptr;
+
+  Gtk::Entry* textURL = nullptr;  // title of WB1's page, list progress texts
+  Gtk::ProgressBar* ProgressBar1 = nullptr;
+  Gtk::Entry* textMSGNo = nullptr;         // thread number
+  Gtk::Entry* txtAllComment = nullptr;     // comment count
+  Gtk::Entry* txtLastCommentNo = nullptr;  // read up to
+  Gtk::Entry* textIP = nullptr;
+  Gtk::Entry* textLast_Access = nullptr;
+  // Hidden status boxes: never shown, only written.
+  Gtk::Entry* Text5 = nullptr;
+  Gtk::Entry* Text6 = nullptr;
+  Gtk::Entry* Text7 = nullptr;
+  Gtk::Entry* Text8 = nullptr;
+  Gtk::Entry* txtTmp = nullptr;
+
+  // Per room, in kRoomKeys order.
+  std::array<ColorBox*, kRoomCount> shpChk{};   // indicators
+  std::array<ColorBox*, kRoomCount> Shape{};    // selection bars (Shape1-Shape8)
+  std::array<Gtk::Widget*, kRoomCount> img{};   // banners
+};
+
+// What every part of the main window is given.
+struct PartContext {
+  MainState& state;
+  MainControls& controls;
+  const Addresses& addresses;
+  PageFetch& fetch;
+  const Clock& clock;
+  Clipboard& clipboard;
+  // The application, for secondary windows that must outlive the main
+  // window; null in tests.
+  Glib::RefPtr<Gtk::Application> app;
+};
+
+}  // namespace mirune

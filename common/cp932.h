@@ -1,0 +1,26 @@
+// Conversion between the BBS's code page (CP932, Windows-31J) and UTF-16.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mirune {
+
+// Decodes CP932 bytes. Never fails: every byte that does not start a valid
+// character (and a lead byte cut off at the end) becomes one U+FFFD, and
+// decoding goes on with the next byte, so the same input always gives the
+// same text.
+std::u16string DecodeCp932(std::string_view bytes);
+
+struct EncodeResult {
+  bool ok = false;
+  std::string bytes;       // the encoded text when ok
+  std::size_t bad_index = 0;  // index of the first character CP932 cannot hold
+};
+
+// Encodes UTF-16 text as CP932. A character CP932 cannot hold (or a lone
+// surrogate) is reported, never replaced.
+EncodeResult EncodeCp932(std::u16string_view text);
+
+}  // namespace mirune

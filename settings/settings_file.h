@@ -1,0 +1,57 @@
+// The settings file mirune.ini: five lines in CP932, each ended by CR LF:
+// poster name, deletion password, mail address, home-page address, last
+// access. Only the first five lines are read. The file holds the deletion
+// password, so it is always written owner-only (0600).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "common/last_access.h"
+
+namespace mirune {
+
+inline constexpr char kSettingsFileName[] = "mirune.ini";
+inline constexpr int kSettingsLines = 5;
+
+// Placeholders that stand for settings that cannot be read.
+inline constexpr char16_t kPlaceholderHandle[] = u"変更してください";
+inline constexpr char16_t kPlaceholderPass[] = u"未記入";
+inline constexpr char16_t kPlaceholderMail[] = u"メールアドレス";
+inline constexpr char16_t kPlaceholderHomepage[] = u"任意です";
+
+struct SettingsRead {
+  bool file_found = false;
+  int count = 0;  // lines read, at most five
+  std::array<std::u16string, kSettingsLines> lines;
+  // The read succeeds only with all five lines.
+  bool ok() const { return count == kSettingsLines; }
+};
+
+// Reads up to the first five lines of the file.
+SettingsRead ReadSettingsFile(const std::string& path);
+
+struct SettingsWrite {
+  enum class Status { kOk, kUnencodable, kIoError } status = Status::kIoError;
+  int bad_line = 0;  // 1-5: the first line holding a character CP932 cannot hold
+};
+
+// Writes exactly five lines, each ended by CR LF, replacing the file whole.
+// Nothing is written when a line holds a character CP932 cannot hold.
+SettingsWrite WriteSettingsLines(const std::string& path,
+                                 const std::array<std::u16string, kSettingsLines>& lines);
+
+// The main window's fields as they are saved: the last access as its text.
+struct PosterFields {
+  std::u16string handle, pass, mail, homepage;
+};
+std::array<std::u16string, kSettingsLines> SettingsLinesOf(const PosterFields& f,
+                                                          const LastAccess& last_access);
+
+// Fills the fields from a read, in file order, as far as the read got (a
+// short file fills the earlier fields and leaves the rest). The last access
+// becomes a text. Returns read.ok().
+bool ApplySettingsRead(const SettingsRead& read, PosterFields& fields, LastAccess& last_access);
+
+}  // namespace mirune

@@ -1,0 +1,20 @@
+// PLACEHOLDER: to be replaced by the settings part.
+#pragma once
+
+#include <gtkmm/fixed.h>
+
+#include "app/main_state.h"
+
+namespace mirune {
+
+class SettingsPart {
+ public:
+  explicit SettingsPart(PartContext ctx) : ctx_(ctx) {}
+  // Builds this part's controls into the main window's fixed layout.
+  void Build(Gtk::Fixed& fixed);
+
+ private:
+  PartContext ctx_;
+};
+
+}  // namespace mirune

@@ -1,0 +1,115 @@
+// Fakes of the platform seams, shared by the window tests.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/components/browser_pane.h"
+#include "app/components/clipboard.h"
+#include "app/components/page_fetch.h"
+#include "common/datetime.h"
+
+namespace mirune::testing {
+
+// A pane that records what it was asked to do. Navigate updates the address
+// at once; a test raises the notifications itself (CompleteNavigation).
+class FakePane : public BrowserPane {
+ public:
+  void Navigate(const std::u16string& address) override {
+    navigations.push_back(address);
+    if (!history_.empty()) history_.resize(history_pos_ + 1);
+    history_.push_back(address);
+    history_pos_ = history_.size() - 1;
+    location_ = address;
+    title_.clear();
+  }
+  bool GoBack() override {
+    ++back_calls;
+    if (history_.empty() || history_pos_ == 0) return false;
+    location_ = history_[--history_pos_];
+    return true;
+  }
+  bool GoForward() override {
+    ++forward_calls;
+    if (history_pos_ + 1 >= history_.size()) return false;
+    location_ = history_[++history_pos_];
+    return true;
+  }
+  void Stop() override { ++stop_calls; }
+  void Refresh() override { ++refresh_calls; }
+  std::u16string LocationURL() const override { return location_; }
+  std::u16string LocationName() const override { return title_; }
+  void SetVisible(bool v) override { visible_ = v; }
+  bool Visible() const override { return visible_; }
+  Gtk::Widget* widget() override { return nullptr; }
+
+  // Test controls.
+  void SetLocation(const std::u16string& url, const std::u16string& title = u"") {
+    location_ = url;
+    title_ = title;
+  }
+  void SetTitle(const std::u16string& title) { title_ = title; }
+  void CompleteNavigation() { navigate_complete2_.emit(); }
+  void ReportProgress(int32_t p, int32_t max) { progress_change_.emit(p, max); }
+  std::u16string last_navigation() const {
+    return navigations.empty() ? std::u16string() : navigations.back();
+  }
+
+  std::vector<std::u16string> navigations;
+  int back_calls = 0, forward_calls = 0, stop_calls = 0, refresh_calls = 0;
+
+ private:
+  std::u16string location_, title_;
+  std::vector<std::u16string> history_;
+  std::size_t history_pos_ = 0;
+  bool visible_ = true;
+};
+
+// Answers from a table of address -> body; an address not in the table (or
+// mapped to nullopt) fails. Every request is recorded.
+class FakeFetch : public PageFetch {
+ public:
+  std::optional<std::u16string> OpenURL(const std::u16string& address) override {
+    requests.push_back(address);
+    if (handler) return handler(address);
+    auto it = pages.find(address);
+    if (it == pages.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::u16string, std::optional<std::u16string>> pages;
+  std::function<std::optional<std::u16string>(const std::u16string&)> handler;
+  std::vector<std::u16string> requests;
+};
+
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(DateTime now = {2001, 1, 15, 9, 30, 0}) : now(now) {}
+  DateTime Now() const override {
+    ++reads;
+    return now;
+  }
+  DateTime now;
+  mutable int reads = 0;
+};
+
+class FakeClipboard : public Clipboard {
+ public:
+  void GetText(std::function<void(std::u16string)> done) override { done(text); }
+  void Clear() override {
+    text.clear();
+    ++clears;
+  }
+  void SetText(const std::u16string& t) override {
+    text = t;
+    history.push_back(t);
+  }
+  std::u16string text;
+  std::vector<std::u16string> history;
+  int clears = 0;
+};
+
+}  // namespace mirune::testing
