@@ -1,8 +1,64 @@
-// PLACEHOLDER: to be replaced by the clipboard part.
 #include "clipboard/clipboard_part.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stylecontext.h>
+
+#include "app/components/layout.h"
+#include "clipboard/clipboard_logic.h"
 
 namespace mirune {
 
-void ClipboardPart::Build(Gtk::Fixed&) {}
+namespace {
+
+// The captions are long for the narrow band: a small font on two lines.
+constexpr char kCss[] =
+    "button.mirune-clipboard-tool { padding: 0 2px; min-height: 0; }"
+    "button.mirune-clipboard-tool label { font-size: 10px; }";
+
+void InstallStyle() {
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(kCss);
+  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css,
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void SetUpToolButton(Gtk::Button& button, const char* name, const char* caption) {
+  auto* label = Gtk::make_managed<Gtk::Label>(caption);
+  label->set_wrap(true);
+  label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+  label->set_justify(Gtk::Justification::CENTER);
+  button.set_child(*label);
+  button.set_name(name);
+  button.add_css_class("mirune-clipboard-tool");
+}
+
+}  // namespace
+
+void ClipboardPart::Build(Gtk::Fixed& fixed) {
+  InstallStyle();
+  SetUpToolButton(cmdCopyUrl, "cmdCopyUrl", "URLをクリップボードにコピー");
+  SetUpToolButton(commandInyou, "commandInyou", "引用符号［>>］をクリップボードに付加");
+  Place(fixed, cmdCopyUrl, 120, 7335, 1830, 450);
+  Place(fixed, commandInyou, 1995, 7335, 1830, 450);
+  cmdCopyUrl.signal_clicked().connect([this] { cmdCopyUrl_Click(); });
+  commandInyou.signal_clicked().connect([this] { commandInyou_Click(); });
+}
+
+void ClipboardPart::cmdCopyUrl_Click() {
+  std::u16string a = CopyAddressOf(ctx_.controls.WB1->LocationURL());
+  ctx_.clipboard.Clear();
+  ctx_.clipboard.SetText(a);
+}
+
+void ClipboardPart::commandInyou_Click() {
+  // The callback holds the clipboard, not this part: a read still pending
+  // when the clipboard goes is dropped by the clipboard itself.
+  Clipboard& clipboard = ctx_.clipboard;
+  clipboard.GetText([&clipboard](std::u16string text) {
+    clipboard.Clear();
+    clipboard.SetText(QuoteText(text));
+  });
+}
 
 }  // namespace mirune
