@@ -1,9 +1,122 @@
-// PLACEHOLDER: to be replaced by the reading part.
 #include "reading/reading_part.h"
+
+#include <gtkmm/eventcontrollerkey.h>
+
+#include "app/components/gtk_text.h"
+#include "app/components/layout.h"
+#include "common/file_write.h"
+#include "common/utf.h"
+#include "reading/read_log.h"
+#include "reading/reply_form.h"
+#include "reading/thread_address.h"
 
 namespace mirune {
 
-void ReadingPart::Build(Gtk::Fixed&) {}
-void ReadingPart::WB1_NavigateComplete2() {}
+void ReadingPart::Build(Gtk::Fixed& fixed) {
+  commandMSGNoClear_.set_name("commandMSGNoClear");
+  cmdShowSled_.set_name("cmdShowSled");
+  cmdPost_.set_name("cmdPost");
+  Place(fixed, commandMSGNoClear_, 10200, 7360, 615, 255);
+  Place(fixed, cmdShowSled_, 10860, 7360, 615, 255);
+  Place(fixed, cmdPost_, 12000, 3120, 1335, 375);
+  cmdShowSled_.signal_clicked().connect([this] { cmdShowSled_Click(); });
+  commandMSGNoClear_.signal_clicked().connect([this] { commandMSGNoClear_Click(); });
+  cmdPost_.signal_clicked().connect([this] { cmdPost_Click(); });
+  if (Gtk::Entry* box = ctx_.controls.textMSGNo) {
+    auto keys = Gtk::EventControllerKey::create();
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    keys->signal_key_pressed().connect(
+        [this](guint, guint, Gdk::ModifierType) {
+          textMSGNo_KeyPress();
+          return false;  // the box edits as usual
+        },
+        false);
+    box->add_controller(keys);
+  }
+}
+
+void ReadingPart::WB1_NavigateComplete2() {
+  TrackThread();
+  DispatchLowerPane();
+}
+
+void ReadingPart::TrackThread() {
+  MainState& s = ctx_.state;
+  MainControls& c = ctx_.controls;
+  const std::u16string url = c.WB1->LocationURL();
+  if (url.find(ctx_.addresses.BbsBaseUrl) == std::u16string::npos) return;
+
+  const ThreadAddress cut = CutThreadAddress(url);
+  s.bbs_number = cut.thread_number;
+  SetText(*c.textMSGNo, cut.thread_number);
+  SetText(*c.txtAllComment, FromUtf8(std::to_string(cut.comment_count)));
+
+  // A log that cannot be stored still shows the lookup's outcome.
+  const ReadLogVisit visit =
+      RecordThreadVisit(ReadLogPath(s.Path_Name, s.para0), cut.thread_number, cut.read_up_to);
+  const LookupOutcome& out = visit.outcome;
+  SetText(*c.txtLastCommentNo, out.txtLastCommentNo);
+  if (out.kind != LookupOutcome::Kind::kFull) {
+    SetText(*c.Text5, out.Text5);
+    SetText(*c.Text6, out.Text6);
+    SetText(*c.Text7, out.Text7);
+    SetText(*c.Text8, out.Text8);
+  }
+}
+
+void ReadingPart::DispatchLowerPane() {
+  MainState& s = ctx_.state;
+  BrowserPane& wb2 = *ctx_.controls.WB2;
+  switch (ChooseLowerPaneRule(s.bbs_number, s.status)) {
+    case LowerPaneRule::kHelpPage:
+      wb2.Stop();
+      s.status.clear();
+      wb2.Navigate(ctx_.addresses.HomeBaseUrl + u"index2.htm");
+      return;
+    case LowerPaneRule::kAfterList:
+      s.status.clear();
+      return;
+    case LowerPaneRule::kAfterRadio:
+      wb2.Stop();
+      s.status.clear();
+      wb2.Navigate(ctx_.addresses.OtherProgrammeUrl);
+      return;
+    case LowerPaneRule::kReplyForm:
+      ShowReplyForm();
+      SetText(*ctx_.controls.textURL, TitleForUrlBox(ctx_.controls.WB1->LocationName()));
+      return;
+  }
+}
+
+// A failed fetch, or a page without the marker, leaves WB2 as it is.
+void ReadingPart::ShowReplyForm() {
+  MainState& s = ctx_.state;
+  const std::optional<std::u16string> page = ctx_.fetch.OpenURL(ctx_.controls.WB1->LocationURL());
+  if (!page || page->find(kReplyMarker) == std::u16string::npos) return;
+  const std::string path = s.Path_Name + kReplyFormFileName;
+  const ReplyFormValues values{
+      ctx_.addresses.BbsBaseUrl, s.para0, s.bbs_number, s.handle, s.pass, s.mail, s.homepage};
+  // The page holds the deletion password: owner-only. When it cannot be
+  // written, WB2 still goes to the file and shows what it held before.
+  WriteTextCp932(path, BuildReplyForm(values), FileMode::kOwnerOnly);
+  ctx_.controls.WB2->Navigate(FromUtf8(path));
+}
+
+void ReadingPart::cmdShowSled_Click() {
+  ctx_.controls.WB1->Navigate(ctx_.addresses.BbsBaseUrl + u"hikoshima/" +
+                              GetText(*ctx_.controls.textMSGNo) + u".html");
+}
+
+void ReadingPart::commandMSGNoClear_Click() { SetText(*ctx_.controls.textMSGNo, u""); }
+
+void ReadingPart::textMSGNo_KeyPress() {}
+
+void ReadingPart::cmdPost_Click() {
+  MainControls& c = ctx_.controls;
+  c.WB1->Navigate(ctx_.addresses.BbsBaseUrl + u"program/new_sl.php3?room_name=" + ctx_.state.para0);
+  c.WB2->Navigate(ctx_.addresses.HomeBaseUrl + u"index2.htm");
+  SetText(*c.txtAllComment, u"　");
+  SetText(*c.txtLastCommentNo, u"　");
+}
 
 }  // namespace mirune

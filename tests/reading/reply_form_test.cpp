@@ -1,0 +1,66 @@
+#include "reading/reply_form.h"
+
+#include <gtest/gtest.h>
+
+#include "common/cp932.h"
+
+namespace mirune {
+namespace {
+
+TEST(ReplyFormTest, PageIsByteForByteInCp932) {
+  const ReplyFormValues values{
+      u"http://bbs.test/", u"hikoshima", u"123456", u"太郎\"&花子", u"p<w>",
+      u"taro@example.jp",  u""};
+  const std::string expected =
+      "<html><FORM METHOD=\"POST\" ACTION=\"http://bbs.test/program/comment.php3\">"
+      "<INPUT TYPE=\"hidden\" NAME=\"room_name\" VALUE=\"hikoshima\" > "
+      "<INPUT TYPE=\"hidden\" NAME=\"num\" VALUE=\"123456\" > "
+      "<TABLE border=\"0\" cellpadding=\"2\" cellspacing=\"0\"><TBODY><TR></TABLE>"
+      "<TABLE><TD><TEXTAREA NAME=\"msg\" cols=\"90\" rows=\"7\" wrap='virtual'></TEXTAREA></TD>"
+      "</TR></table><table><TR>"
+      "<TD><INPUT TYPE=\"text\" NAME=\"name\" "
+      "VALUE=\"\x91\xbe\x98\x59&quot;&amp;\x89\xd4\x8e\x71\"></TD>"
+      "<TD><INPUT TYPE=\"password\" NAME=\"passwd\" VALUE=\"p&lt;w&gt;\"></TD>"
+      "<TD><INPUT TYPE=\"text\" NAME=\"mail\" VALUE=\"taro@example.jp\"></TD>"
+      "<TD><INPUT TYPE=\"text\" NAME=\"url\" VALUE=\"\"></TD></TR>"
+      "<TR><TD colspan=\"2\" align=\"center\"><INPUT TYPE=\"submit\" VALUE=\"hikoshima"
+      "\x82\xc9\x94\xad\x8c\xbe\x82\xb7\x82\xe9\"> "
+      "<INPUT TYPE=\"reset\" VALUE=\"\x83\x8a\x83\x5a\x83\x62\x83\x67\"></TD>"
+      "</TR></FORM></TBODY></TABLE></html>\r\n";
+  const EncodeResult encoded = EncodeCp932(BuildReplyForm(values));
+  ASSERT_TRUE(encoded.ok);
+  EXPECT_EQ(encoded.bytes, expected);
+}
+
+TEST(ReplyFormTest, EscapesOnlyWhatEndsAnAttributeOrATag) {
+  EXPECT_EQ(EscapeAttribute(u"a&b\"c<d>e'f ～\\"), u"a&amp;b&quot;c&lt;d&gt;e'f ～\\");
+  EXPECT_EQ(EscapeAttribute(u""), u"");
+}
+
+TEST(ReplyFormTest, LowerPaneRulesInOrder) {
+  const struct {
+    std::u16string bbs_number, status;
+    LowerPaneRule rule;
+  } cases[] = {
+      {u"", u"", LowerPaneRule::kHelpPage},
+      {u"", u"list", LowerPaneRule::kHelpPage},
+      {u"", u"rolling", LowerPaneRule::kHelpPage},
+      {u"123456", u"list", LowerPaneRule::kAfterList},
+      {u"123456", u"rolling", LowerPaneRule::kAfterRadio},
+      {u"123456", u"", LowerPaneRule::kReplyForm},
+      {u"123456", u"List", LowerPaneRule::kReplyForm},  // exact comparison
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseLowerPaneRule(c.bbs_number, c.status), c.rule);
+  }
+}
+
+TEST(ReplyFormTest, TitleBoxSkipsTheReadersOwnPages) {
+  EXPECT_EQ(TitleForUrlBox(u"wb1.htm"), u"");
+  EXPECT_EQ(TitleForUrlBox(u"default.htm"), u"");
+  EXPECT_EQ(TitleForUrlBox(u"WB1.htm"), u"WB1.htm");
+  EXPECT_EQ(TitleForUrlBox(u"彦島スレッド"), u"彦島スレッド");
+}
+
+}  // namespace
+}  // namespace mirune
