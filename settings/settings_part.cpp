@@ -1,8 +1,34 @@
-// PLACEHOLDER: to be replaced by the settings part.
 #include "settings/settings_part.h"
+
+#include "app/components/layout.h"
+#include "common/app_dir.h"
 
 namespace mirune {
 
-void SettingsPart::Build(Gtk::Fixed&) {}
+void SettingsPart::Build(Gtk::Fixed& fixed) {
+  cmdOpenSettei.set_label("設定");
+  cmdOpenSettei.set_name("cmdOpenSettei");
+  Place(fixed, cmdOpenSettei, 13320, 1320, 1335, 375);
+  cmdOpenSettei.signal_clicked().connect([this] { cmdOpenSettei_Click(); });
+}
+
+SettingsDialog* SettingsPart::dialog() {
+  return formSettei && formSettei->get_visible() ? formSettei.get() : nullptr;
+}
+
+void SettingsPart::cmdOpenSettei_Click() {
+  if (SettingsDialog* open = dialog()) {
+    open->present();
+    return;
+  }
+  // A closed dialog is only hidden; each opening starts afresh.
+  const std::string& dir = ctx_.state.Path_Name;
+  formSettei = std::make_unique<SettingsDialog>(dir.empty() ? ExecutableDir() : dir);
+  // The program lives while the dialog is open, even after the main window
+  // has closed.
+  if (ctx_.app) ctx_.app->add_window(*formSettei);
+  formSettei->Form_Load();
+  formSettei->present();
+}
 
 }  // namespace mirune

@@ -1,20 +1,35 @@
-// PLACEHOLDER: to be replaced by the settings part.
+// The main window's button "設定", which opens the settings dialog.
 #pragma once
 
+#include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
 
+#include <memory>
+
 #include "app/main_state.h"
+#include "settings/settings_dialog.h"
 
 namespace mirune {
 
 class SettingsPart {
  public:
   explicit SettingsPart(PartContext ctx) : ctx_(ctx) {}
+
   // Builds this part's controls into the main window's fixed layout.
   void Build(Gtk::Fixed& fixed);
 
+  // Shows the settings dialog without making it modal: the open one again
+  // (with its unsaved edits) while there is one, else a new one that reads
+  // the settings file.
+  void cmdOpenSettei_Click();
+
+  // The open dialog, or null.
+  SettingsDialog* dialog();
+
  private:
   PartContext ctx_;
+  Gtk::Button cmdOpenSettei;
+  std::unique_ptr<SettingsDialog> formSettei;
 };
 
 }  // namespace mirune

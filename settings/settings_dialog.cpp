@@ -1,0 +1,158 @@
+#include "settings/settings_dialog.h"
+
+#include <utility>
+
+#include "app/components/gtk_text.h"
+#include "app/components/layout.h"
+#include "common/app_dir.h"
+#include "settings/settings_file.h"
+
+namespace mirune {
+
+namespace {
+
+// Client area in twips.
+constexpr int kWidth = 6720;
+constexpr int kHeight = 3105;
+// The frame's origin; the controls inside it are placed relative to it.
+constexpr int kFrameLeft = 120;
+constexpr int kFrameTop = 120;
+
+void PlaceInFrame(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
+  Place(fixed, w, kFrameLeft + left, kFrameTop + top, width, height);
+}
+
+// The box each settings line is edited in, for the messages.
+const char* FieldName(int line) {
+  switch (line) {
+    case 1:
+      return "名前";
+    case 2:
+      return "削除PWD";
+    case 3:
+      return "アドレス";
+    case 4:
+      return "URL";
+    default:
+      return "前回のアクセス";
+  }
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(std::string app_dir) : Path_Name_(std::move(app_dir)) {
+  set_title("設定");
+  set_name("formSettei");
+  set_default_size(TwipsToPx(kWidth), TwipsToPx(kHeight));
+  set_resizable(false);
+  // Closing only hides the window (which also takes it out of the
+  // application); the next opening builds a new dialog.
+  set_hide_on_close(true);
+  BuildControls();
+}
+
+void SettingsDialog::BuildControls() {
+  set_child(layout_);
+  layout_.set_size_request(TwipsToPx(kWidth), TwipsToPx(kHeight));
+
+  Frame1_.set_label("書き込みに関する設定");
+  Frame1_.set_name("Frame1");
+  Place(layout_, Frame1_, kFrameLeft, kFrameTop, 6495, 1815);
+
+  // Children of a fixed layout take the focus in the order they were
+  // added: the save button first, then the other button, then the boxes
+  // from top to bottom.
+  cmdSetteiClose_.set_label("保存して閉じる");
+  cmdSetteiClose_.set_name("cmdSetteiClose");
+  Place(layout_, cmdSetteiClose_, 360, 2640, 1695, 375);
+  Command1_.set_label("保存せずに閉じる");
+  Command1_.set_name("Command1");
+  Place(layout_, Command1_, 2520, 2640, 1695, 375);
+
+  txtName_.set_name("txtName");
+  PlaceInFrame(layout_, txtName_, 1080, 360, 2895, 270);
+  txtPWD_.set_name("txtPWD");
+  txtPWD_.set_visibility(false);  // the deletion password is not shown
+  PlaceInFrame(layout_, txtPWD_, 1080, 720, 1335, 270);
+  txtMail_.set_name("txtMail");
+  PlaceInFrame(layout_, txtMail_, 1080, 1080, 5175, 270);
+  txtURL_.set_name("txtURL");
+  PlaceInFrame(layout_, txtURL_, 1080, 1440, 5175, 270);
+
+  const struct {
+    Gtk::Label& label;
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+  } labels[] = {
+      {Label8_, "Label8", "名前", 240, 360, 360, 180},
+      {Label9_, "Label9", "削除PWD", 120, 720, 1095, 255},
+      {Label10_, "Label10", "アドレス", 120, 1080, 600, 180},
+      {Label11_, "Label11", "URL", 120, 1440, 330, 180},
+  };
+  for (const auto& l : labels) {
+    l.label.set_text(l.caption);
+    l.label.set_name(l.name);
+    l.label.set_xalign(0);
+    PlaceInFrame(layout_, l.label, l.left, l.top, l.width, l.height);
+  }
+
+  // Why a save did not happen; empty otherwise.
+  message_.set_name("lblMessage");
+  message_.add_css_class("error");
+  message_.set_wrap(true);
+  message_.set_xalign(0);
+  Place(layout_, message_, 120, 2010, 6495, 570);
+
+  cmdSetteiClose_.signal_clicked().connect([this] { cmdSetteiClose_Click(); });
+  Command1_.signal_clicked().connect([this] { Command1_Click(); });
+  set_focus(cmdSetteiClose_);
+}
+
+void SettingsDialog::Form_Load() {
+  Path_Name_ = WithTrailingSlash(Path_Name_);
+  Kpath_ = Path_Name_ + kSettingsFileName;
+  SettingsRead read = ReadSettingsFile(Kpath_);
+  // What the file lacks shows as the start-up placeholders.
+  std::u16string* vars[] = {&handle_, &pass_, &mail_, &homepage_};
+  const char16_t* placeholders[] = {kPlaceholderHandle, kPlaceholderPass, kPlaceholderMail,
+                                    kPlaceholderHomepage};
+  for (int i = 0; i < 4; ++i) *vars[i] = i < read.count ? read.lines[i] : placeholders[i];
+  last_access_ = read.ok() ? read.lines[4] : std::u16string();
+
+  SetText(txtName_, handle_);
+  SetText(txtPWD_, pass_);
+  SetText(txtMail_, mail_);
+  SetText(txtURL_, homepage_);
+  message_.set_text("");
+  set_focus(cmdSetteiClose_);
+}
+
+void SettingsDialog::cmdSetteiClose_Click() {
+  handle_ = GetText(txtName_);
+  pass_ = GetText(txtPWD_);
+  mail_ = GetText(txtMail_);
+  homepage_ = GetText(txtURL_);
+  if (WriteSettingsFile()) close();
+}
+
+void SettingsDialog::Command1_Click() { close(); }
+
+bool SettingsDialog::WriteSettingsFile() {
+  SettingsWrite w = WriteSettingsLines(Kpath_, {handle_, pass_, mail_, homepage_, last_access_});
+  switch (w.status) {
+    case SettingsWrite::Status::kOk:
+      return true;
+    case SettingsWrite::Status::kUnencodable:
+      message_.set_text(std::string("「") + FieldName(w.bad_line) +
+                        "」に設定ファイルに保存できない文字があります。"
+                        "その文字を直してから保存してください。");
+      return false;
+    case SettingsWrite::Status::kIoError:
+      break;
+  }
+  message_.set_text("設定ファイルに保存できませんでした。");
+  return false;
+}
+
+}  // namespace mirune

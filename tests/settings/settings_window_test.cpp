@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/label.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app/components/layout.h"
+#include "common/file_write.h"
+#include "common/text_lines.h"
+#include "common/utf.h"
+#include "settings/settings_file.h"
+#include "settings/settings_part.h"
+#include "tests/fakes/find_widget.h"
+#include "tests/fakes/gtk_test_util.h"
+#include "tests/fakes/main_fixture.h"
+
+namespace mirune {
+namespace {
+
+using testing::Click;
+using testing::Find;
+using testing::FindWidget;
+using testing::MainFixture;
+
+const std::string kFile = "taro\r\npw\r\nm@x\r\nhttp://h/\r\n2001/01/10 21:05:33\r\n";
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  SettingsDialogTest() : part_(fx_.context()) { part_.Build(fx_.fixed); }
+
+  std::string ini() const { return fx_.path(kSettingsFileName); }
+  void WriteIni(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomic(ini(), bytes)); }
+  std::string IniBytes() const { return ReadFileBytes(ini()).value_or("<missing>"); }
+
+  SettingsDialog& Open() {
+    Click(*Find<Gtk::Button>(fx_.fixed, "cmdOpenSettei"));
+    SettingsDialog* d = part_.dialog();
+    EXPECT_NE(d, nullptr);
+    testing::Pump();
+    return *d;
+  }
+  template <typename T = Gtk::Entry>
+  T& Get(SettingsDialog& d, const char* name) {
+    T* w = Find<T>(d, name);
+    EXPECT_NE(w, nullptr) << name;
+    return *w;
+  }
+  std::u16string Box(SettingsDialog& d, const char* name) {
+    return FromUtf8(Get(d, name).get_text().raw());
+  }
+  void SetBox(SettingsDialog& d, const char* name, const std::u16string& text) {
+    Get(d, name).set_text(ToUtf8(text));
+  }
+
+  MainFixture fx_{"settei"};
+  SettingsPart part_;
+};
+
+TEST_F(SettingsDialogTest, ControlsAndCaptions) {
+  Gtk::Button* open = Find<Gtk::Button>(fx_.fixed, "cmdOpenSettei");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->get_label(), "設定");
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  EXPECT_EQ(d.get_title(), "設定");
+  EXPECT_EQ(Get<Gtk::Frame>(d, "Frame1").get_label(), "書き込みに関する設定");
+  EXPECT_EQ(Get<Gtk::Button>(d, "cmdSetteiClose").get_label(), "保存して閉じる");
+  EXPECT_EQ(Get<Gtk::Button>(d, "Command1").get_label(), "保存せずに閉じる");
+  const std::pair<const char*, const char*> labels[] = {
+      {"Label8", "名前"}, {"Label9", "削除PWD"}, {"Label10", "アドレス"}, {"Label11", "URL"}};
+  for (const auto& [name, caption] : labels)
+    EXPECT_EQ(Get<Gtk::Label>(d, name).get_text(), caption);
+  // The password is masked; the other boxes are not.
+  EXPECT_FALSE(Get(d, "txtPWD").get_visibility());
+  EXPECT_TRUE(Get(d, "txtName").get_visibility());
+
+  // The labels and boxes lie inside the frame.
+  Gtk::Frame& frame = Get<Gtk::Frame>(d, "Frame1");
+  double fx = 0, fy = 0;
+  GtkWidget* layout = GTK_WIDGET(frame.get_parent()->gobj());
+  testing::ChildPosition(layout, GTK_WIDGET(frame.gobj()), fx, fy);
+  int fw = 0, fh = 0;
+  frame.get_size_request(fw, fh);
+  for (const char* name :
+       {"Label8", "Label9", "Label10", "Label11", "txtName", "txtPWD", "txtMail", "txtURL"}) {
+    Gtk::Widget* w = testing::FindWidget(d, name);
+    double x = 0, y = 0;
+    testing::ChildPosition(layout, GTK_WIDGET(w->gobj()), x, y);
+    int ww = 0, wh = 0;
+    w->get_size_request(ww, wh);
+    EXPECT_TRUE(x > fx && y > fy && x + ww < fx + fw && y + wh < fy + fh) << name;
+  }
+}
+
+TEST_F(SettingsDialogTest, OpeningShowsLinesOneToFourAndFocusesSave) {
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  EXPECT_EQ(Box(d, "txtName"), u"taro");
+  EXPECT_EQ(Box(d, "txtPWD"), u"pw");
+  EXPECT_EQ(Box(d, "txtMail"), u"m@x");
+  EXPECT_EQ(Box(d, "txtURL"), u"http://h/");
+  EXPECT_EQ(d.get_focus(), FindWidget(d, "cmdSetteiClose"));
+  EXPECT_EQ(d.Kpath(), ini());
+}
+
+// The focus widget of an entry is its inner text widget.
+Gtk::Widget* FocusOwner(Gtk::Window& w) {
+  Gtk::Widget* f = w.get_focus();
+  while (f && f->get_name().raw().rfind("txt", 0) != 0 && f->get_name().raw() != "Command1" &&
+         f->get_name().raw() != "cmdSetteiClose")
+    f = f->get_parent();
+  return f;
+}
+
+TEST_F(SettingsDialogTest, TabOrderStartsAtTheSaveButton) {
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  const char* order[] = {"Command1", "txtName", "txtPWD", "txtMail", "txtURL", "cmdSetteiClose"};
+  for (const char* name : order) {
+    d.child_focus(Gtk::DirectionType::TAB_FORWARD);
+    Gtk::Widget* f = FocusOwner(d);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->get_name(), name);
+  }
+}
+
+TEST_F(SettingsDialogTest, SavingEmptiedBoxesKeepsTheFifthLine) {
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  for (const char* name : {"txtName", "txtPWD", "txtMail", "txtURL"}) SetBox(d, name, u"");
+  Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
+  EXPECT_EQ(IniBytes(), "\r\n\r\n\r\n\r\n2001/01/10 21:05:33\r\n");
+  EXPECT_EQ(part_.dialog(), nullptr);
+  struct stat st {};
+  ASSERT_EQ(stat(ini().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsDialogTest, SavingWritesTheBoxesAsTypedWithLineFiveAsOpened) {
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  SetBox(d, "txtName", u" 花子 ");
+  SetBox(d, "txtPWD", u"secret");
+  // The main window closes meanwhile and writes a newer fifth line.
+  WriteIni("taro\r\npw\r\nm@x\r\nhttp://h/\r\n2001/02/03 4:05:06\r\n");
+  Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
+  auto lines = ReadLinesCp932(ini());
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (std::vector<std::u16string>{u" 花子 ", u"secret", u"m@x", u"http://h/",
+                                                 u"2001/01/10 21:05:33"}));
+
+  // The main window's next activation reads the new values.
+  PosterFields fields;
+  LastAccess last;
+  ASSERT_TRUE(ApplySettingsRead(ReadSettingsFile(ini()), fields, last));
+  EXPECT_EQ(fields.handle, u" 花子 ");
+  EXPECT_EQ(fields.pass, u"secret");
+}
+
+TEST_F(SettingsDialogTest, ClosingWithoutSavingLeavesTheFile) {
+  // A sixth line and a lone LF: all kept.
+  const std::string bytes = kFile + "extra\r\n\x82\xa0\nx";
+  const struct {
+    const char* how;
+    void (*close)(SettingsDialog&);
+  } ways[] = {
+      {"保存せずに閉じる", [](SettingsDialog& d) { Click(*Find<Gtk::Button>(d, "Command1")); }},
+      {"close box", [](SettingsDialog& d) { d.close(); }},
+  };
+  for (const auto& way : ways) {
+    WriteIni(bytes);
+    SettingsDialog& d = Open();
+    SetBox(d, "txtName", u"changed");
+    way.close(d);
+    EXPECT_EQ(part_.dialog(), nullptr) << way.how;
+    EXPECT_EQ(IniBytes(), bytes) << way.how;
+  }
+}
+
+TEST_F(SettingsDialogTest, OneDialogAtATimeKeepingUnsavedEdits) {
+  WriteIni(kFile);
+  SettingsDialog& first = Open();
+  SetBox(first, "txtName", u"editing");
+  SettingsDialog& second = Open();
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(Box(second, "txtName"), u"editing");
+}
+
+TEST_F(SettingsDialogTest, ReopeningReadsTheFileAnew) {
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  SetBox(d, "txtName", u"lost");
+  Click(Get<Gtk::Button>(d, "Command1"));
+  WriteIni("jiro\r\n\r\n\r\n\r\nx\r\n");
+  SettingsDialog& again = Open();
+  EXPECT_EQ(Box(again, "txtName"), u"jiro");
+}
+
+TEST_F(SettingsDialogTest, MissingOrShortFileShowsPlaceholdersAndSavingCreatesIt) {
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;
+    std::u16string name_box, mail_box;
+  } cases[] = {
+      {"no file", std::nullopt, kPlaceholderHandle, kPlaceholderMail},
+      {"two lines", "taro\r\npw\r\n", u"taro", kPlaceholderMail},
+      {"four lines", "taro\r\npw\r\nm\r\nu\r\n", u"taro", u"m"},
+  };
+  for (const auto& c : cases) {
+    std::remove(ini().c_str());
+    if (c.bytes) WriteIni(*c.bytes);
+    SettingsDialog& d = Open();
+    EXPECT_EQ(Box(d, "txtName"), c.name_box) << c.name;
+    EXPECT_EQ(Box(d, "txtMail"), c.mail_box) << c.name;
+    Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
+    EXPECT_EQ(part_.dialog(), nullptr) << c.name;
+    auto lines = ReadLinesCp932(ini());
+    ASSERT_TRUE(lines) << c.name;
+    ASSERT_EQ(lines->size(), 5u) << c.name;
+    EXPECT_EQ((*lines)[0], c.name_box) << c.name;
+    EXPECT_EQ((*lines)[4], u"") << c.name;
+    struct stat st {};
+    stat(ini().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
+  }
+}
+
+TEST_F(SettingsDialogTest, CharacterOutsideTheCodePageSavesNothing) {
+  const struct {
+    const char* box;
+    const char* field;
+  } cases[] = {
+      {"txtName", "名前"}, {"txtPWD", "削除PWD"}, {"txtMail", "アドレス"}, {"txtURL", "URL"}};
+  for (const auto& c : cases) {
+    WriteIni(kFile);
+    SettingsDialog& d = Open();
+    SetBox(d, "txtName", u"hanako");
+    SetBox(d, c.box, u"caf\u00e9 😀");
+    Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
+    EXPECT_EQ(IniBytes(), kFile) << c.box;
+    ASSERT_EQ(part_.dialog(), &d) << c.box;  // still open
+    std::string message = Get<Gtk::Label>(d, "lblMessage").get_text();
+    EXPECT_NE(message.find(std::string("「") + c.field + "」"), std::string::npos) << message;
+    // Mended, the save goes through.
+    SetBox(d, c.box, u"ok");
+    Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
+    EXPECT_EQ(part_.dialog(), nullptr) << c.box;
+  }
+}
+
+}  // namespace
+}  // namespace mirune
