@@ -1,0 +1,44 @@
+#include "tools/demo_bbs/server.h"
+
+#include <httplib.h>
+
+namespace mirune::demo_bbs {
+
+DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> log)
+    : site_(site), log_(std::move(log)), server_(std::make_unique<httplib::Server>()) {
+  // Bodies beyond this are refused by the library (413) before they reach
+  // the site.
+  server_->set_payload_max_length(kMaxBody);
+  server_->set_read_timeout(5, 0);
+  server_->set_write_timeout(5, 0);
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    if (log_) log_(req.method + " " + req.target);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    const HttpResponse out = site_.Handle(
+        HttpRequest{req.method, req.target, req.get_header_value("Content-Type"), req.body});
+    res.status = out.status;
+    if (!out.location.empty()) res.set_header("Location", out.location);
+    res.set_content(out.body, out.content_type.c_str());
+  };
+  server_->Get(".*", handle);
+  server_->Post(".*", handle);
+}
+
+DemoServer::~DemoServer() { Stop(); }
+
+int DemoServer::Bind(int port) {
+  if (port == 0) return server_->bind_to_any_port(kListenHost);
+  return server_->bind_to_port(kListenHost, port) ? port : -1;
+}
+
+void DemoServer::Run() { server_->listen_after_bind(); }
+
+void DemoServer::Stop() {
+  if (server_->is_running()) server_->stop();
+}
+
+bool DemoServer::running() const { return server_->is_running(); }
+
+}  // namespace mirune::demo_bbs
