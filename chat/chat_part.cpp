@@ -1,8 +1,51 @@
-// PLACEHOLDER: to be replaced by the chat part.
 #include "chat/chat_part.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/components/layout.h"
+#include "chat/gio_datagram_socket.h"
+#include "common/utf.h"
 
 namespace mirune {
 
-void ChatPart::Build(Gtk::Fixed&) {}
+namespace {
+
+std::u16string ProgramPath() {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? u"mirune" : FromUtf8(path.string());
+}
+
+}  // namespace
+
+ChatPart::ChatPart(PartContext ctx)
+    : ctx_(ctx),
+      make_socket_([] { return std::make_unique<GioDatagramSocket>(); }),
+      clock_(std::make_shared<SystemClock>()) {}
+
+void ChatPart::Build(Gtk::Fixed& fixed) {
+  commandChat.set_name("commandChat");
+  commandChat.set_label("みるねチャット");
+  Place(fixed, commandChat, 12000, 5400, 1335, 375);
+  commandChat.signal_clicked().connect(sigc::mem_fun(*this, &ChatPart::commandChat_Click));
+}
+
+// Shows the chat window without modality; an open one is only brought
+// forward. A closed window is destroyed, so the next click loads a new one.
+void ChatPart::commandChat_Click() {
+  if (ChatWindow* open = *open_) {
+    open->present();
+    return;
+  }
+  auto* window = new ChatWindow(ctx_.state.Path_Name, clock_, make_socket_(), ProgramPath());
+  *open_ = window;
+  window->signal_hide().connect([open = open_, window] {
+    *open = nullptr;
+    delete window;
+  });
+  if (ctx_.app) ctx_.app->add_window(*window);
+  window->present();
+}
 
 }  // namespace mirune

@@ -1,20 +1,47 @@
-// PLACEHOLDER: to be replaced by the chat part.
+// The main window's chat button "みるねチャット", which opens the chat
+// window formChat: one at a time, loaded anew after it was closed. The chat
+// window lives on after the main window has closed.
 #pragma once
 
+#include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/main_state.h"
+#include "chat/chat_window.h"
+#include "chat/datagram_socket.h"
 
 namespace mirune {
 
 class ChatPart {
  public:
-  explicit ChatPart(PartContext ctx) : ctx_(ctx) {}
+  explicit ChatPart(PartContext ctx);
   // Builds this part's controls into the main window's fixed layout.
   void Build(Gtk::Fixed& fixed);
 
+  void commandChat_Click();
+
+  // The open chat window, or null.
+  ChatWindow* formChat() const { return *open_; }
+
+  // What new chat windows are made with. By default: a UDP socket and the
+  // system clock, owned by the chat window itself since it outlives the
+  // main window.
+  using SocketFactory = std::function<std::unique_ptr<DatagramSocket>()>;
+  void SetSocketFactory(SocketFactory factory) { make_socket_ = std::move(factory); }
+  void SetClock(std::shared_ptr<const Clock> clock) { clock_ = std::move(clock); }
+
+  Gtk::Button commandChat;
+
  private:
   PartContext ctx_;
+  SocketFactory make_socket_;
+  std::shared_ptr<const Clock> clock_;
+  // Shared with the open window's hide handler, which may run after this
+  // part is gone.
+  std::shared_ptr<ChatWindow*> open_ = std::make_shared<ChatWindow*>(nullptr);
 };
 
 }  // namespace mirune

@@ -1,0 +1,10 @@
+// The chat window's decorative banner, drawn at run time.
+#pragma once
+
+#include <gtkmm/drawingarea.h>
+
+namespace mirune {
+
+void DrawChatBanner(Gtk::DrawingArea& area);
+
+}  // namespace mirune

@@ -1,0 +1,85 @@
+#include "chat/chat_messages.h"
+
+#include "common/cp932.h"
+
+namespace mirune {
+
+namespace {
+
+std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
+  std::u16string out;
+  for (auto p : parts) out += p;
+  return out;
+}
+
+std::u16string PortText(int port) {
+  std::string digits = std::to_string(port);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::u16string JoinNotice(std::u16string_view handle, std::u16string_view datetime) {
+  return Concat({handle, u"があなたの「みるねチャット」に接続しました\u3000", datetime});
+}
+
+std::u16string LeaveNotice(std::u16string_view handle, std::u16string_view datetime) {
+  return Concat({handle, u"が「みるねチャット」を終了しました\u3000", datetime});
+}
+
+std::u16string ChatLine(std::u16string_view handle, std::u16string_view text) {
+  return Concat({u"\uFF08", handle, u"\uFF09\u3000", text});
+}
+
+std::u16string ChatErrorText(const ChatError& error, std::u16string_view program_path) {
+  using Kind = ChatError::Kind;
+  switch (error.kind) {
+    case Kind::kNone:
+      return u"";
+    case Kind::kEmptyHost:
+      return u"相手のIPアドレスを入力してから「接続」を押してください";
+    case Kind::kHostNotFound:
+      return Concat(
+          {u"相手のアドレス「", error.detail,
+           u"」が見つかりません。IPアドレスを確かめて、もう一度「接続」を押してください"});
+    case Kind::kAddressInUse:
+      return Concat({u"ポート", PortText(error.port),
+                     u"はほかのプログラムが使用中です。そちらを終えてから、もう一度「接続」を押して"
+                     u"ください"});
+    case Kind::kPermissionDenied:
+      return Concat({u"ポート", PortText(error.port),
+                     u"を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep ",
+                     program_path, u"」を実行してから、もう一度「接続」を押してください"});
+    case Kind::kNotBound:
+      return u"まだ接続していません。先に「接続」を押してください";
+    case Kind::kMessageTooLarge:
+      return u"メッセージが長すぎて送れません（一度に送れるのは65507バイトまでです）";
+    case Kind::kUnencodable:
+      return Concat({u"送れない文字「", error.detail, u"」が含まれています。何も送っていません"});
+    case Kind::kOther:
+      return Concat({u"通信エラー：", error.detail});
+  }
+  return u"";
+}
+
+Datagram DatagramOf(std::u16string_view text) {
+  Datagram d;
+  EncodeResult enc = EncodeCp932(text);
+  if (!enc.ok) {
+    std::size_t i = enc.bad_index;
+    std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
+                     text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+                        ? 2
+                        : 1;
+    d.error = {ChatError::Kind::kUnencodable, 0, std::u16string(text.substr(i, n))};
+    return d;
+  }
+  if (enc.bytes.size() > kMaxDatagramBytes) {
+    d.error = {ChatError::Kind::kMessageTooLarge, 0, u""};
+    return d;
+  }
+  d.bytes = std::move(enc.bytes);
+  return d;
+}
+
+}  // namespace mirune

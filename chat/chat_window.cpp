@@ -1,0 +1,206 @@
+#include "chat/chat_window.h"
+
+#include <utility>
+
+#include "app/components/gtk_text.h"
+#include "app/components/layout.h"
+#include "chat/chat_banner.h"
+#include "common/app_dir.h"
+#include "common/cp932.h"
+#include "common/utf.h"
+#include "settings/settings_file.h"
+
+namespace mirune {
+
+namespace {
+
+constexpr int kEnterKey = 13;
+
+// A GtkLabel cuts its text at a NUL; show it as a visible symbol instead.
+std::string DisplayText(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c == u'\0') c = u'\u2400';
+  }
+  return ToUtf8(text);
+}
+
+}  // namespace
+
+ChatWindow::ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock,
+                       std::unique_ptr<DatagramSocket> socket, std::u16string program_path)
+    : path_name_(std::move(path_name)),
+      clock_(std::move(clock)),
+      Winsock(std::move(socket)),
+      program_path_(std::move(program_path)) {
+  BuildControls();
+  Winsock->signal_arrival().connect(sigc::mem_fun(*this, &ChatWindow::Winsock_DataArrival));
+  Winsock->signal_error().connect([this](const ChatError& e) { ShowError(e); });
+  Form_Load();
+}
+
+ChatWindow::~ChatWindow() = default;
+
+void ChatWindow::BuildControls() {
+  set_title("みるねチャット");
+  set_name("formChat");
+  set_default_size(TwipsToPx(7560), TwipsToPx(6840));
+  set_resizable(false);
+  // Closed means hidden; whoever opened the window then lets it go.
+  set_hide_on_close(true);
+  set_child(fixed_);
+
+  struct Named {
+    Gtk::Widget& widget;
+    const char* name;
+  };
+  for (Named n : {Named{Label1, "Label1"},
+                  {THost, "THost"},
+                  {OSvr, "OSvr"},
+                  {CBind, "CBind"},
+                  {Image1, "Image1"},
+                  {Label2, "Label2"},
+                  {Label4, "Label4"},
+                  {LB, "LB"},
+                  {Command1, "Command1"},
+                  {Label3, "Label3"},
+                  {Command2, "Command2"},
+                  {TInput, "TInput"},
+                  {CClose, "CClose"},
+                  {SB, "SB"}}) {
+    n.widget.set_name(n.name);
+  }
+  Label1.set_text("相手のIPアドレスを入力");
+  Label2.set_text("先に声を掛ける人がチェックしてください↑");
+  Label4.set_text("両者がチェックするとお互いのメッセージが見えません");
+  Label3.set_text("相手に送るメッセージ（リターンで送信します）");
+  for (Gtk::Label* l : {&Label1, &Label2, &Label3, &Label4, &SB}) l->set_xalign(0);
+  CBind.set_label("接続");
+  Command1.set_label("△メッセージのクリア");
+  Command2.set_label("▽メッセージのクリア");
+  CClose.set_label("チャット終了");
+  OSvr.set_group(osvr_group_);
+  OSvr.set_active(false);
+  LB.set_selection_mode(Gtk::SelectionMode::NONE);
+  lb_scroll_.set_child(LB);
+  lb_scroll_.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::ALWAYS);
+  lb_scroll_.set_has_frame(true);
+  SB.add_css_class("statusbar");
+  SB.set_margin_start(4);
+  DrawChatBanner(Image1);
+
+  Place(fixed_, Label1, 120, 150, 2280, 270);
+  Place(fixed_, THost, 2400, 90, 1920, 375);
+  Place(fixed_, OSvr, 4380, 120, 330, 315);
+  Place(fixed_, CBind, 4740, 90, 1020, 375);
+  Place(fixed_, Image1, 5880, 60, 1560, 900);
+  Place(fixed_, Label2, 120, 540, 5640, 270);
+  Place(fixed_, Label4, 120, 810, 5640, 270);
+  Place(fixed_, lb_scroll_, 120, 1140, 7320, 3420);
+  Place(fixed_, Command1, 5280, 4620, 2160, 375);
+  Place(fixed_, Label3, 120, 5100, 5040, 270);
+  Place(fixed_, Command2, 5280, 5040, 2160, 375);
+  Place(fixed_, TInput, 120, 5460, 7320, 375);
+  Place(fixed_, CClose, 5880, 5940, 1560, 375);
+  Place(fixed_, SB, 0, 6480, 7560, 330);
+
+  CBind.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CBind_Click));
+  // Enter in the box; other keys are typed as usual.
+  TInput.signal_activate().connect([this] { TInput_KeyPress(kEnterKey); });
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command1_Click));
+  Command2.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command2_Click));
+  CClose.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CClose_Click));
+}
+
+// The poster name is the settings file's first line; without the file (or
+// without a first line) it stays empty.
+void ChatWindow::Form_Load() {
+  SettingsRead read = ReadSettingsFile(WithTrailingSlash(path_name_) + kSettingsFileName);
+  handle_ = read.count >= 1 ? read.lines[0] : std::u16string();
+}
+
+// Binds once per window. Any failure before the bind is shown in SB and
+// leaves "接続" enabled for another try; nothing is sent then.
+void ChatWindow::CBind_Click() {
+  if (bound_) return;
+  const std::u16string now = FormatDateTime(clock_->Now());
+  const std::u16string notices[] = {kSeparatorLine, JoinNotice(handle_, now), kSeparatorLine};
+  for (const auto& text : notices) {
+    Datagram d = DatagramOf(text);
+    if (!d.ok()) return ShowError(d.error);
+  }
+  const ChatPorts ports = PortsFor(OSvr.get_active());
+  if (ChatError e = Winsock->SetRemote(GetText(THost), ports.remote); !e.ok()) {
+    return ShowError(e);
+  }
+  if (ChatError e = Winsock->Bind(ports.local); !e.ok()) return ShowError(e);
+  peer_address_ = Winsock->RemoteAddress();
+  bound_ = true;
+  CBind.set_sensitive(false);
+  for (const auto& text : notices) {
+    if (!SendMessage(text)) break;
+  }
+}
+
+// Enter sends the typed line as one datagram and then lists it. When it
+// cannot be sent, the reason goes to SB and the line stays in the box.
+void ChatWindow::TInput_KeyPress(int KeyAscii) {
+  if (KeyAscii != kEnterKey) return;
+  const std::u16string text = GetText(TInput);
+  if (text.empty()) return;
+  if (!bound_) return ShowError({ChatError::Kind::kNotBound, 0, u""});
+  const std::u16string line = ChatLine(handle_, text);
+  if (!SendMessage(line)) return;
+  AppendItem(line);
+  TInput.set_text("");
+}
+
+// Only the peer's datagrams are shown, each whole as one item.
+void ChatWindow::Winsock_DataArrival(const std::string& datagram, const std::u16string& sender) {
+  if (!bound_ || sender != peer_address_) return;
+  AppendItem(DecodeCp932(datagram));
+}
+
+void ChatWindow::Winsock_Error(const std::u16string& Description) {
+  SB.set_text(ToUtf8(Description));
+}
+
+void ChatWindow::Command1_Click() {
+  while (Gtk::Widget* row = LB.get_first_child()) LB.remove(*row);
+  lb_items_.clear();
+}
+
+void ChatWindow::Command2_Click() { TInput.set_text(""); }
+
+// Skip-and-continue: every send is tried, no failure is reported, and the
+// window closes in any case.
+void ChatWindow::CClose_Click() {
+  const std::u16string now = FormatDateTime(clock_->Now());
+  for (const auto& text : {std::u16string(kSeparatorLine), LeaveNotice(handle_, now),
+                           std::u16string(kSeparatorLine)}) {
+    Datagram d = DatagramOf(text);
+    if (d.ok()) Winsock->Send(d.bytes);
+  }
+  close();
+}
+
+void ChatWindow::ShowError(const ChatError& error) {
+  Winsock_Error(ChatErrorText(error, program_path_));
+}
+
+bool ChatWindow::SendMessage(const std::u16string& text) {
+  Datagram d = DatagramOf(text);
+  ChatError e = d.ok() ? Winsock->Send(d.bytes) : d.error;
+  if (!e.ok()) ShowError(e);
+  return e.ok();
+}
+
+void ChatWindow::AppendItem(const std::u16string& text) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_text(DisplayText(text));
+  label->set_xalign(0);
+  LB.append(*label);
+  if (Gtk::Widget* row = LB.get_last_child()) row->set_focusable(false);
+  lb_items_.push_back(text);
+}
+
+}  // namespace mirune

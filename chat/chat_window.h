@@ -1,0 +1,83 @@
+// formChat: two readers exchange text lines as UDP datagrams. The calling
+// side (OSvr selected) binds port 1001 and sends to 1002, the answering side
+// the other way round. Only datagrams from the peer's address are shown.
+#pragma once
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chat/datagram_socket.h"
+#include "common/datetime.h"
+
+namespace mirune {
+
+class ChatWindow : public Gtk::Window {
+ public:
+  // `path_name` is the application directory (the settings file lies in
+  // it); `program_path` is named in the advice when a port is refused.
+  ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock,
+             std::unique_ptr<DatagramSocket> socket, std::u16string program_path);
+  ~ChatWindow() override;
+
+  void Form_Load();
+  void CBind_Click();
+  void TInput_KeyPress(int KeyAscii);
+  void Winsock_DataArrival(const std::string& datagram, const std::u16string& sender);
+  void Winsock_Error(const std::u16string& Description);
+  void Command1_Click();
+  void Command2_Click();
+  void CClose_Click();
+
+  // The poster name read at load.
+  const std::u16string& handle() const { return handle_; }
+  // The texts of LB's items, first to last, exactly as received or sent.
+  const std::vector<std::u16string>& LBItems() const { return lb_items_; }
+  bool bound() const { return bound_; }
+
+  Gtk::Label Label1, Label2, Label3, Label4;
+  Gtk::Entry THost;
+  Gtk::CheckButton OSvr;
+  Gtk::Button CBind;
+  Gtk::DrawingArea Image1;
+  Gtk::ListBox LB;
+  Gtk::Button Command1, Command2;
+  Gtk::Entry TInput;
+  Gtk::Button CClose;
+  Gtk::Label SB;
+
+ private:
+  void BuildControls();
+  void ShowError(const ChatError& error);
+  // Sends one message as one datagram; a failure is shown and returned.
+  bool SendMessage(const std::u16string& text);
+  void AppendItem(const std::u16string& text);
+
+  std::string path_name_;
+  std::shared_ptr<const Clock> clock_;
+  std::unique_ptr<DatagramSocket> Winsock;
+  std::u16string program_path_;
+
+  std::u16string handle_;
+  bool bound_ = false;
+  std::u16string peer_address_;  // the peer's numeric address, from "接続"
+  std::vector<std::u16string> lb_items_;
+
+  Gtk::Fixed fixed_;
+  Gtk::ScrolledWindow lb_scroll_;
+  // OSvr's hidden partner: in a group an active option button cannot be
+  // switched off by clicking it again.
+  Gtk::CheckButton osvr_group_;
+};
+
+}  // namespace mirune

@@ -1,0 +1,117 @@
+#include "chat/gio_datagram_socket.h"
+
+#include <giomm/error.h>
+#include <giomm/resolver.h>
+#include <giomm/socketsource.h>
+
+#include <vector>
+
+#include "common/utf.h"
+
+namespace mirune {
+
+namespace {
+
+ChatError SystemError(const Glib::Error& e) {
+  return {ChatError::Kind::kOther, 0, FromUtf8(e.what())};
+}
+
+}  // namespace
+
+GioDatagramSocket::~GioDatagramSocket() { Close(); }
+
+void GioDatagramSocket::Close() {
+  watch_.disconnect();
+  if (socket_) {
+    try {
+      socket_->close();
+    } catch (const Glib::Error&) {
+      // Closing is best effort; the descriptor goes with the object.
+    }
+    socket_.reset();
+  }
+}
+
+ChatError GioDatagramSocket::SetRemote(const std::u16string& host, int port) {
+  if (host.empty()) return {ChatError::Kind::kEmptyHost, 0, u""};
+  const ChatError not_found{ChatError::Kind::kHostNotFound, 0, host};
+  std::vector<Glib::RefPtr<Gio::InetAddress>> found;
+  try {
+    // A numeric address is taken as it is; a name is looked up (blocking).
+    found = Gio::Resolver::get_default()->lookup_by_name(ToUtf8(host));
+  } catch (const Glib::Error&) {
+    return not_found;
+  }
+  for (const auto& address : found) {
+    if (address->get_family() == Gio::SocketFamily::IPV4) {
+      remote_ = Gio::InetSocketAddress::create(address, static_cast<guint16>(port));
+      remote_address_ = FromUtf8(address->to_string().raw());
+      return {};
+    }
+  }
+  return not_found;
+}
+
+ChatError GioDatagramSocket::Bind(int port) {
+  Close();
+  try {
+    socket_ = Gio::Socket::create(Gio::SocketFamily::IPV4, Gio::Socket::Type::DATAGRAM,
+                                  Gio::Socket::Protocol::UDP);
+    socket_->set_blocking(false);
+    auto any = Gio::InetAddress::create_any(Gio::SocketFamily::IPV4);
+    // No address reuse: a port another program holds must fail here.
+    socket_->bind(Gio::InetSocketAddress::create(any, static_cast<guint16>(port)), false);
+  } catch (const Gio::Error& e) {
+    socket_.reset();
+    if (e.code() == Gio::Error::ADDRESS_IN_USE) return {ChatError::Kind::kAddressInUse, port, u""};
+    if (e.code() == Gio::Error::PERMISSION_DENIED) {
+      return {ChatError::Kind::kPermissionDenied, port, u""};
+    }
+    return SystemError(e);
+  } catch (const Glib::Error& e) {
+    socket_.reset();
+    return SystemError(e);
+  }
+  watch_ = Gio::signal_socket().connect(sigc::mem_fun(*this, &GioDatagramSocket::OnReadable),
+                                        socket_, Glib::IOCondition::IO_IN);
+  return {};
+}
+
+ChatError GioDatagramSocket::Send(const std::string& bytes) {
+  if (!socket_ || !remote_) return {ChatError::Kind::kNotBound, 0, u""};
+  if (bytes.size() > kMaxDatagramBytes) return {ChatError::Kind::kMessageTooLarge, 0, u""};
+  try {
+    socket_->send_to(remote_, bytes.data(), bytes.size());
+  } catch (const Gio::Error& e) {
+    if (e.code() == Gio::Error::MESSAGE_TOO_LARGE)
+      return {ChatError::Kind::kMessageTooLarge, 0, u""};
+    return SystemError(e);
+  } catch (const Glib::Error& e) {
+    return SystemError(e);
+  }
+  return {};
+}
+
+bool GioDatagramSocket::OnReadable(Glib::IOCondition) {
+  std::vector<char> buffer(kMaxDatagramBytes + 1);
+  // Takes every datagram waiting; each one is reported whole.
+  while (socket_) {
+    Glib::RefPtr<Gio::SocketAddress> from;
+    gssize n = 0;
+    try {
+      n = socket_->receive_from(from, buffer.data(), buffer.size());
+    } catch (const Gio::Error& e) {
+      if (e.code() != Gio::Error::WOULD_BLOCK) error_.emit(SystemError(e));
+      break;
+    } catch (const Glib::Error& e) {
+      error_.emit(SystemError(e));
+      break;
+    }
+    auto inet = std::dynamic_pointer_cast<Gio::InetSocketAddress>(from);
+    std::u16string sender = inet ? FromUtf8(inet->get_address()->to_string().raw()) : u"";
+    arrival_.emit(std::string(buffer.data(), static_cast<std::size_t>(n)), sender);
+  }
+  return true;
+}
+
+}  // namespace mirune

@@ -1,0 +1,35 @@
+// DatagramSocket over a non-blocking IPv4 UDP Gio::Socket, watched on the
+// default main context.
+#pragma once
+
+#include <giomm/inetsocketaddress.h>
+#include <giomm/socket.h>
+#include <sigc++/connection.h>
+
+#include "chat/datagram_socket.h"
+
+namespace mirune {
+
+class GioDatagramSocket : public DatagramSocket {
+ public:
+  GioDatagramSocket() = default;
+  ~GioDatagramSocket() override;
+  GioDatagramSocket(const GioDatagramSocket&) = delete;
+  GioDatagramSocket& operator=(const GioDatagramSocket&) = delete;
+
+  ChatError SetRemote(const std::u16string& host, int port) override;
+  std::u16string RemoteAddress() const override { return remote_address_; }
+  ChatError Bind(int port) override;
+  ChatError Send(const std::string& bytes) override;
+
+ private:
+  bool OnReadable(Glib::IOCondition condition);
+  void Close();
+
+  Glib::RefPtr<Gio::Socket> socket_;
+  Glib::RefPtr<Gio::InetSocketAddress> remote_;
+  std::u16string remote_address_;
+  sigc::connection watch_;
+};
+
+}  // namespace mirune

@@ -1,0 +1,95 @@
+// The main window's chat button and the life of the chat window it opens.
+#include "chat/chat_part.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/settings_file.h"
+#include "tests/chat/fake_datagram_socket.h"
+#include "tests/fakes/gtk_test_util.h"
+#include "tests/fakes/main_fixture.h"
+
+namespace mirune {
+namespace {
+
+using testing::Click;
+
+class ChatPartTest : public ::testing::Test {
+ protected:
+  ChatPartTest() {
+    part_.SetSocketFactory([this] {
+      ++sockets_made_;
+      return std::make_unique<testing::FakeDatagramSocket>();
+    });
+    part_.SetClock(std::make_shared<testing::FakeClock>());
+    part_.Build(main_.fixed);
+  }
+  ~ChatPartTest() override {
+    if (ChatWindow* w = part_.formChat()) w->close();
+  }
+  void SavePosterName(const std::u16string& name) {
+    WriteSettingsLines(main_.path(kSettingsFileName), {name, u"", u"", u"", u""});
+  }
+
+  testing::MainFixture main_{"chatpart"};
+  ChatPart part_{main_.context()};
+  int sockets_made_ = 0;
+};
+
+TEST_F(ChatPartTest, ButtonSitsInTheRightHandColumn) {
+  EXPECT_EQ(part_.commandChat.get_label(), "みるねチャット");
+  EXPECT_EQ(part_.commandChat.get_name(), "commandChat");
+  double x = 0, y = 0;
+  testing::ChildPosition(GTK_WIDGET(main_.fixed.gobj()), GTK_WIDGET(part_.commandChat.gobj()), x,
+                         y);
+  EXPECT_EQ(x, 800);  // 12000 twips
+  EXPECT_EQ(y, 360);  // 5400 twips
+  int w = 0, h = 0;
+  part_.commandChat.get_size_request(w, h);
+  EXPECT_EQ(w, 89);
+  EXPECT_EQ(h, 25);
+}
+
+TEST_F(ChatPartTest, OneWindowAtATimeLoadedAnewAfterClosing) {
+  SavePosterName(u"たろう");
+  Click(part_.commandChat);
+  ChatWindow* first = part_.formChat();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->get_visible());
+  EXPECT_FALSE(first->get_modal());
+  EXPECT_EQ(first->get_transient_for(), nullptr);
+  EXPECT_EQ(first->handle(), u"たろう");
+
+  // While it is open the button only brings it forward.
+  SavePosterName(u"はなこ");
+  Click(part_.commandChat);
+  EXPECT_EQ(part_.formChat(), first);
+  EXPECT_EQ(sockets_made_, 1);
+  EXPECT_EQ(first->handle(), u"たろう");
+
+  first->OSvr.set_active(true);
+  first->close();
+  EXPECT_EQ(part_.formChat(), nullptr);
+
+  Click(part_.commandChat);
+  ChatWindow* second = part_.formChat();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(sockets_made_, 2);
+  EXPECT_EQ(second->handle(), u"はなこ");
+  EXPECT_FALSE(second->OSvr.get_active());
+  EXPECT_TRUE(second->CBind.get_sensitive());
+  EXPECT_TRUE(second->LBItems().empty());
+}
+
+TEST_F(ChatPartTest, ChatWindowOutlivesTheMainWindowsPart) {
+  auto part = std::make_unique<ChatPart>(main_.context());
+  part->SetSocketFactory([] { return std::make_unique<testing::FakeDatagramSocket>(); });
+  part->commandChat_Click();
+  ChatWindow* window = part->formChat();
+  ASSERT_NE(window, nullptr);
+  part.reset();
+  EXPECT_TRUE(window->get_visible());
+  Click(window->CClose);  // closes and lets the window go without the part
+}
+
+}  // namespace
+}  // namespace mirune

@@ -1,0 +1,305 @@
+// The chat window with a fake socket: roles, sending, receiving, clearing,
+// closing and the failure reports.
+#include "chat/chat_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/components/gtk_text.h"
+#include "chat/chat_messages.h"
+#include "common/file_write.h"
+#include "common/utf.h"
+#include "settings/settings_file.h"
+#include "tests/chat/fake_datagram_socket.h"
+#include "tests/fakes/gtk_test_util.h"
+#include "tests/fakes/main_fixture.h"
+
+namespace mirune {
+namespace {
+
+using testing::Click;
+using testing::FakeClock;
+using testing::FakeDatagramSocket;
+using Kind = ChatError::Kind;
+
+std::string Cp932(std::u16string_view text) {
+  Datagram d = DatagramOf(text);
+  EXPECT_TRUE(d.ok());
+  return d.bytes;
+}
+
+class ChatWindowTest : public ::testing::Test {
+ protected:
+  ChatWindowTest() {
+    WriteSettingsLines(main_.path(kSettingsFileName),
+                       {u"たろう", u"pw", u"m@example.jp", u"http://example.jp/", u"2001/01/01"});
+  }
+  // Loads a chat window; the settings file is read at this moment.
+  ChatWindow& Open() {
+    auto socket = std::make_unique<FakeDatagramSocket>();
+    socket_ = socket.get();
+    window_ = std::make_unique<ChatWindow>(main_.state.Path_Name, clock_, std::move(socket),
+                                           u"/opt/mirune/mirune");
+    return *window_;
+  }
+  ChatWindow& Connected(bool calling, const std::u16string& host = u"127.0.0.1") {
+    ChatWindow& w = Open();
+    w.OSvr.set_active(calling);
+    SetText(w.THost, host);
+    Click(w.CBind);
+    return w;
+  }
+  void Type(ChatWindow& w, const std::u16string& text) {
+    SetText(w.TInput, text);
+    w.TInput_KeyPress(13);
+  }
+  std::u16string StatusText(ChatWindow& w) { return FromUtf8(w.SB.get_text().raw()); }
+
+  testing::MainFixture main_{"chat"};
+  std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>(DateTime{2001, 1, 20, 9, 5, 7});
+  FakeDatagramSocket* socket_ = nullptr;
+  std::unique_ptr<ChatWindow> window_;
+};
+
+TEST_F(ChatWindowTest, LoadsEmptyAndUnboundWithItsControls) {
+  ChatWindow& w = Open();
+  EXPECT_EQ(w.get_title(), "みるねチャット");
+  EXPECT_EQ(w.handle(), u"たろう");
+  EXPECT_FALSE(w.OSvr.get_active());
+  EXPECT_TRUE(w.CBind.get_sensitive());
+  EXPECT_TRUE(w.LBItems().empty());
+  EXPECT_EQ(w.LB.get_first_child(), nullptr);
+  EXPECT_EQ(w.THost.get_text(), "");
+  EXPECT_EQ(w.SB.get_text(), "");
+  const struct {
+    Gtk::Widget& widget;
+    const char* name;
+    std::string caption;
+  } controls[] = {
+      {w.Label1, "Label1", "相手のIPアドレスを入力"},
+      {w.Label2, "Label2", "先に声を掛ける人がチェックしてください↑"},
+      {w.Label4, "Label4", "両者がチェックするとお互いのメッセージが見えません"},
+      {w.Label3, "Label3", "相手に送るメッセージ（リターンで送信します）"},
+      {w.CBind, "CBind", "接続"},
+      {w.Command1, "Command1", "△メッセージのクリア"},
+      {w.Command2, "Command2", "▽メッセージのクリア"},
+      {w.CClose, "CClose", "チャット終了"},
+  };
+  for (const auto& c : controls) {
+    EXPECT_EQ(c.widget.get_name(), c.name);
+    if (auto* label = dynamic_cast<Gtk::Label*>(&c.widget)) {
+      EXPECT_EQ(label->get_text().raw(), c.caption);
+    }
+    if (auto* button = dynamic_cast<Gtk::Button*>(&c.widget)) {
+      EXPECT_EQ(button->get_label().raw(), c.caption);
+    }
+  }
+  EXPECT_EQ(w.OSvr.get_label(), "");
+}
+
+TEST_F(ChatWindowTest, PosterNameMissingLeavesItEmpty) {
+  std::filesystem::remove(main_.path(kSettingsFileName));
+  EXPECT_EQ(Open().handle(), u"");
+  WriteFileAtomic(main_.path(kSettingsFileName), "", FileMode::kOwnerOnly);
+  EXPECT_EQ(Open().handle(), u"");
+}
+
+TEST_F(ChatWindowTest, OptionOnceSelectedStaysSelected) {
+  ChatWindow& w = Open();
+  g_signal_emit_by_name(w.OSvr.gobj(), "activate");
+  EXPECT_TRUE(w.OSvr.get_active());
+  g_signal_emit_by_name(w.OSvr.gobj(), "activate");
+  EXPECT_TRUE(w.OSvr.get_active());
+}
+
+TEST_F(ChatWindowTest, ConnectTakesRoleAndPortsFromTheOption) {
+  const struct {
+    bool calling;
+    int local, remote;
+  } roles[] = {{true, 1001, 1002}, {false, 1002, 1001}};
+  for (const auto& r : roles) {
+    ChatWindow& w = Connected(r.calling, u"peer.example");
+    EXPECT_EQ(socket_->bound_port, r.local);
+    EXPECT_EQ(socket_->remote_port, r.remote);
+    EXPECT_EQ(socket_->remote_host, u"peer.example");
+    EXPECT_FALSE(w.CBind.get_sensitive());
+    const std::string join = Cp932(JoinNotice(u"たろう", u"2001/01/20 9:05:07"));
+    EXPECT_EQ(socket_->sent,
+              (std::vector<std::string>{std::string(74, '-'), join, std::string(74, '-')}));
+    EXPECT_TRUE(w.LBItems().empty()) << "own notices are not listed";
+    // A second press (the button is disabled) binds and sends nothing more.
+    Click(w.CBind);
+    EXPECT_EQ(socket_->bind_calls, 1);
+    EXPECT_EQ(socket_->sent.size(), 3u);
+  }
+  EXPECT_EQ(clock_->reads, 2) << "one date-time per press";
+}
+
+TEST_F(ChatWindowTest, EnterSendsOneLineListsItAndEmptiesTheBox) {
+  ChatWindow& w = Connected(true);
+  socket_->sent.clear();
+  Type(w, u"");
+  EXPECT_TRUE(socket_->sent.empty());
+  EXPECT_TRUE(w.LBItems().empty());
+  EXPECT_EQ(w.TInput.get_text(), "");
+
+  w.TInput_KeyPress('a');  // any other key is just typed
+  EXPECT_TRUE(socket_->sent.empty());
+
+  Type(w, u"こんにちは");
+  const std::u16string line = u"（たろう）\u3000こんにちは";
+  EXPECT_EQ(socket_->sent, std::vector<std::string>{Cp932(line)});
+  EXPECT_EQ(w.LBItems(), std::vector<std::u16string>{line});
+  EXPECT_EQ(w.TInput.get_text(), "");
+
+  // The box's own Enter goes the same way.
+  SetText(w.TInput, u"二行目");
+  g_signal_emit_by_name(w.TInput.gobj(), "activate");
+  EXPECT_EQ(socket_->sent.size(), 2u);
+  EXPECT_EQ(w.LBItems().back(), u"（たろう）\u3000二行目");
+  EXPECT_EQ(w.LB.get_selected_row(), nullptr) << "appending never selects";
+}
+
+TEST_F(ChatWindowTest, EachDatagramFromThePeerIsOneItem) {
+  ChatWindow& w = Connected(false, u"peer.example");
+  socket_->Deliver("\x82\xA0\r\nline2\r\n\tend", u"192.0.2.7");
+  socket_->Deliver("", u"192.0.2.7");
+  socket_->Deliver("from elsewhere", u"192.0.2.8");
+  EXPECT_EQ(w.LBItems(), (std::vector<std::u16string>{u"あ\r\nline2\r\n\tend", u""}));
+  int rows = 0;
+  for (auto* row = w.LB.get_first_child(); row; row = row->get_next_sibling()) ++rows;
+  EXPECT_EQ(rows, 2);
+}
+
+TEST_F(ChatWindowTest, ClearButtons) {
+  ChatWindow& w = Connected(true);
+  Type(w, u"one");
+  socket_->Deliver("two", u"127.0.0.1");
+  SetText(w.TInput, u"draft");
+  Click(w.Command2);
+  EXPECT_EQ(w.TInput.get_text(), "");
+  EXPECT_EQ(w.LBItems().size(), 2u);
+  SetText(w.TInput, u"draft");
+  Click(w.Command1);
+  EXPECT_TRUE(w.LBItems().empty());
+  EXPECT_EQ(w.LB.get_first_child(), nullptr);
+  EXPECT_EQ(w.TInput.get_text(), "draft");
+}
+
+TEST_F(ChatWindowTest, EndSendsTheLeaveNoticeWhateverFailsAndCloses) {
+  ChatWindow& w = Connected(true);
+  w.present();
+  socket_->sent.clear();
+  socket_->send_failures = {{Kind::kOther, 0, u"Network is unreachable"}};
+  Click(w.CClose);
+  EXPECT_EQ(socket_->send_calls, 6);
+  EXPECT_EQ(socket_->sent,
+            (std::vector<std::string>{Cp932(LeaveNotice(u"たろう", u"2001/01/20 9:05:07")),
+                                      std::string(74, '-')}));
+  EXPECT_FALSE(w.get_visible());
+  EXPECT_EQ(w.SB.get_text(), "") << "end reports nothing";
+}
+
+TEST_F(ChatWindowTest, EndWithoutConnectingSendsNothingAndCloses) {
+  ChatWindow& w = Open();
+  w.present();
+  Click(w.CClose);
+  EXPECT_TRUE(socket_->sent.empty());
+  EXPECT_FALSE(w.get_visible());
+}
+
+TEST_F(ChatWindowTest, CloseBoxSendsNothing) {
+  ChatWindow& w = Connected(true);
+  w.present();
+  socket_->sent.clear();
+  w.close();
+  EXPECT_FALSE(w.get_visible());
+  EXPECT_TRUE(socket_->sent.empty());
+}
+
+TEST_F(ChatWindowTest, ConnectFailuresAreReportedAndMayBeRetried) {
+  const struct {
+    std::u16string host;
+    std::optional<ChatError> bind_failure;
+    std::u16string status;
+  } cases[] = {
+      {u"", std::nullopt, u"相手のIPアドレスを入力してから「接続」を押してください"},
+      {u"nohost.invalid", std::nullopt,
+       u"相手のアドレス「nohost.invalid」が見つかりません。IPアドレスを確かめて、もう一度「接続」"
+       u"を押してください"},
+      {u"127.0.0.1", ChatError{Kind::kAddressInUse, 1001, u""},
+       u"ポート1001はほかのプログラムが使用中です。そちらを終えてから、もう一度「接続」を押して"
+       u"ください"},
+      {u"127.0.0.1", ChatError{Kind::kPermissionDenied, 1001, u""},
+       u"ポート1001を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep "
+       u"/opt/mirune/mirune」を実行してから、もう一度「接続」を押してください"},
+  };
+  for (const auto& c : cases) {
+    ChatWindow& w = Open();
+    socket_->bind_failure = c.bind_failure;
+    w.OSvr.set_active(true);
+    SetText(w.THost, c.host);
+    Click(w.CBind);
+    EXPECT_EQ(StatusText(w), c.status);
+    EXPECT_TRUE(socket_->sent.empty());
+    EXPECT_TRUE(w.CBind.get_sensitive());
+    EXPECT_FALSE(w.bound());
+
+    // Put right, the same window connects.
+    socket_->bind_failure.reset();
+    SetText(w.THost, u"127.0.0.1");
+    Click(w.CBind);
+    EXPECT_TRUE(w.bound());
+    EXPECT_EQ(socket_->sent.size(), 3u);
+  }
+}
+
+TEST_F(ChatWindowTest, LineFailuresKeepTheLineAndTheWindowUsable) {
+  ChatWindow& w = Open();
+  Type(w, u"too early");
+  EXPECT_EQ(StatusText(w), u"まだ接続していません。先に「接続」を押してください");
+  EXPECT_EQ(socket_->send_calls, 0);
+  EXPECT_EQ(w.TInput.get_text(), "too early");
+
+  ChatWindow& c = Connected(true);
+  socket_->sent.clear();
+  const struct {
+    std::u16string text;
+    std::optional<ChatError> socket_failure;
+    std::u16string status;
+  } cases[] = {
+      // The box holds at most 65535 bytes of UTF-8, so only a line of
+      // (mostly) one-byte characters outgrows a datagram.
+      {std::u16string(65500, u'x'), std::nullopt,
+       u"メッセージが長すぎて送れません（一度に送れるのは65507バイトまでです）"},
+      {u"caf\u00E9", std::nullopt, u"送れない文字「\u00E9」が含まれています。何も送っていません"},
+      {u"short", ChatError{Kind::kMessageTooLarge, 0, u""},
+       u"メッセージが長すぎて送れません（一度に送れるのは65507バイトまでです）"},
+      {u"short", ChatError{Kind::kOther, 0, u"Network is unreachable"},
+       u"通信エラー：Network is unreachable"},
+  };
+  for (const auto& k : cases) {
+    if (k.socket_failure) socket_->send_failures = {*k.socket_failure};
+    Type(c, k.text);
+    EXPECT_EQ(StatusText(c), k.status);
+    EXPECT_TRUE(socket_->sent.empty());
+    EXPECT_TRUE(c.LBItems().empty());
+    EXPECT_TRUE(GetText(c.TInput) == k.text);
+  }
+  Type(c, u"ok");
+  EXPECT_EQ(socket_->sent.size(), 1u);
+}
+
+TEST_F(ChatWindowTest, SocketErrorGoesToTheStatusBarOnly) {
+  ChatWindow& w = Connected(true);
+  Type(w, u"kept");
+  socket_->ReportError({Kind::kOther, 0, u"Connection refused"});
+  EXPECT_EQ(StatusText(w), u"通信エラー：Connection refused");
+  EXPECT_EQ(w.LBItems().size(), 1u);
+  EXPECT_TRUE(w.bound());
+}
+
+}  // namespace
+}  // namespace mirune

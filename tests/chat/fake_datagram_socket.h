@@ -1,0 +1,64 @@
+// A DatagramSocket that records what the chat window asks of it; a test
+// delivers datagrams and errors itself.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chat/datagram_socket.h"
+
+namespace mirune::testing {
+
+class FakeDatagramSocket : public DatagramSocket {
+ public:
+  // Hosts that resolve, to their numeric address; any other host fails.
+  std::map<std::u16string, std::u16string> hosts = {{u"127.0.0.1", u"127.0.0.1"},
+                                                    {u"peer.example", u"192.0.2.7"}};
+  std::optional<ChatError> bind_failure;
+  std::vector<ChatError> send_failures;  // consumed one per Send, first to last
+
+  ChatError SetRemote(const std::u16string& host, int port) override {
+    remote_host = host;
+    remote_port = port;
+    if (host.empty()) return {ChatError::Kind::kEmptyHost, 0, u""};
+    auto it = hosts.find(host);
+    if (it == hosts.end()) return {ChatError::Kind::kHostNotFound, 0, host};
+    address_ = it->second;
+    return {};
+  }
+  std::u16string RemoteAddress() const override { return address_; }
+  ChatError Bind(int port) override {
+    ++bind_calls;
+    if (bind_failure) return *bind_failure;
+    bound_port = port;
+    return {};
+  }
+  ChatError Send(const std::string& bytes) override {
+    ++send_calls;
+    if (!send_failures.empty()) {
+      ChatError e = send_failures.front();
+      send_failures.erase(send_failures.begin());
+      return e;
+    }
+    if (bound_port == 0 || address_.empty()) return {ChatError::Kind::kNotBound, 0, u""};
+    sent.push_back(bytes);
+    return {};
+  }
+
+  void Deliver(const std::string& bytes, const std::u16string& from) { arrival_.emit(bytes, from); }
+  void ReportError(const ChatError& e) { error_.emit(e); }
+
+  std::u16string remote_host;
+  int remote_port = 0;
+  int bound_port = 0;
+  int bind_calls = 0;
+  int send_calls = 0;
+  std::vector<std::string> sent;  // datagrams that left, in order
+
+ private:
+  std::u16string address_;
+};
+
+}  // namespace mirune::testing
