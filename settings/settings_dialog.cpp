@@ -1,5 +1,8 @@
 #include "settings/settings_dialog.h"
 
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
 #include <utility>
 
 #include "app/components/gtk_text.h"
@@ -17,6 +20,18 @@ constexpr int kHeight = 3105;
 // The frame's origin; the controls inside it are placed relative to it.
 constexpr int kFrameLeft = 120;
 constexpr int kFrameTop = 120;
+
+// The boxes are one text line high, as laid out.
+constexpr char kCss[] =
+    ".mirune-settei entry { min-height: 0; padding: 0 4px; font-size: 12px; }"
+    ".mirune-settei label { font-size: 12px; }";
+
+void InstallStyle() {
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(kCss);
+  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css,
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
 
 void PlaceInFrame(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
   Place(fixed, w, kFrameLeft + left, kFrameTop + top, width, height);
@@ -52,6 +67,8 @@ SettingsDialog::SettingsDialog(std::string app_dir) : Path_Name_(std::move(app_d
 }
 
 void SettingsDialog::BuildControls() {
+  InstallStyle();
+  add_css_class("mirune-settei");
   set_child(layout_);
   layout_.set_size_request(TwipsToPx(kWidth), TwipsToPx(kHeight));
 
