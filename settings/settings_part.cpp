@@ -1,9 +1,20 @@
 #include "settings/settings_part.h"
 
+#include <glibmm/main.h>
+
 #include "app/components/layout.h"
 #include "common/app_dir.h"
 
 namespace mirune {
+
+SettingsPart::~SettingsPart() {
+  if (!dialog()) return;
+  // The dialog needs nothing of the main window: it lives on until its own
+  // close, and is deleted after the close has been handled.
+  SettingsDialog* open = formSettei.release();
+  open->signal_hide().connect(
+      [open] { Glib::signal_idle().connect_once([open] { delete open; }); });
+}
 
 void SettingsPart::Build(Gtk::Fixed& fixed) {
   cmdOpenSettei.set_label("設定");

@@ -14,6 +14,11 @@ namespace mirune {
 class SettingsPart {
  public:
   explicit SettingsPart(PartContext ctx) : ctx_(ctx) {}
+  // A dialog still open when the main window goes stays open on its own
+  // and is deleted once closed.
+  ~SettingsPart();
+  SettingsPart(const SettingsPart&) = delete;
+  SettingsPart& operator=(const SettingsPart&) = delete;
 
   // Builds this part's controls into the main window's fixed layout.
   void Build(Gtk::Fixed& fixed);

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 #include "app/components/layout.h"
@@ -30,6 +31,9 @@ const std::string kFile = "taro\r\npw\r\nm@x\r\nhttp://h/\r\n2001/01/10 21:05:33
 class SettingsDialogTest : public ::testing::Test {
  protected:
   SettingsDialogTest() : part_(fx_.context()) { part_.Build(fx_.fixed); }
+  ~SettingsDialogTest() override {
+    if (SettingsDialog* d = part_.dialog()) d->close();
+  }
 
   std::string ini() const { return fx_.path(kSettingsFileName); }
   void WriteIni(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomic(ini(), bytes)); }
@@ -249,6 +253,29 @@ TEST_F(SettingsDialogTest, CharacterOutsideTheCodePageSavesNothing) {
     Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
     EXPECT_EQ(part_.dialog(), nullptr) << c.box;
   }
+}
+
+TEST_F(SettingsDialogTest, OpenDialogOutlivesTheMainWindow) {
+  WriteIni(kFile);
+  Gtk::Fixed other_layout;
+  auto part = std::make_unique<SettingsPart>(fx_.context());
+  part->Build(other_layout);
+  part->cmdOpenSettei_Click();
+  SettingsDialog* d = part->dialog();
+  ASSERT_NE(d, nullptr);
+  bool deleted = false;
+  d->signal_destroy().connect([&] { deleted = true; });
+  part.reset();  // the main window closes
+  testing::Pump();
+  ASSERT_FALSE(deleted);
+  EXPECT_TRUE(d->get_visible());
+  // The main window wrote its closing line 5 meanwhile; the dialog saves
+  // its own.
+  WriteIni("taro\r\npw\r\nm@x\r\nhttp://h/\r\n2001/02/03 4:05:06\r\n");
+  SetBox(*d, "txtName", u"late");
+  Click(Get<Gtk::Button>(*d, "cmdSetteiClose"));
+  EXPECT_EQ(IniBytes(), "late\r\npw\r\nm@x\r\nhttp://h/\r\n2001/01/10 21:05:33\r\n");
+  EXPECT_TRUE(testing::WaitFor([&] { return deleted; }));
 }
 
 }  // namespace
