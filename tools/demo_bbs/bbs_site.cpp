@@ -87,10 +87,12 @@ HttpResponse BbsSite::RoomOrThread(std::string_view path) {
   if (file.empty()) return Html(RoomPage(room, store_.RoomThreads(room)));
   const std::size_t dot = file.find('.');
   if (dot == std::string_view::npos || file.substr(dot) != ".html") return NotFound();
-  const std::string_view number = file.substr(0, 6);
-  const std::string_view count = file.substr(0, dot).substr(number.size());
+  const std::string_view stem = file.substr(0, dot);
+  if (stem.size() < 6) return NotFound();
+  const std::string_view number = stem.substr(0, 6);
+  const std::string_view count = stem.substr(6);
   const bool count_ok = count.empty() || (count[0] == '_' && AllDigits(count.substr(1)));
-  if (number.size() != 6 || !AllDigits(number) || !count_ok) return NotFound();
+  if (!AllDigits(number) || !count_ok) return NotFound();
   const Thread* t = store_.FindThread(room, std::stoi(std::string(number)));
   return t ? Html(ThreadPage(*t)) : NotFound();
 }

@@ -152,7 +152,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "demo_bbs: cannot listen on %s:%d\n", kListenHost, flags->port);
     return 1;
   }
-  site.set_port(port);
   std::printf("listening on %s:%d\n", kListenHost, port);
   std::fflush(stdout);
   std::atomic<bool> done{false};

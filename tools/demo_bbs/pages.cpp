@@ -16,7 +16,7 @@ std::u16string Head(std::u16string_view title) {
          HtmlEscape(title) + u"</title></head>\n<body bgcolor=\"#fffff0\">\n";
 }
 
-const char16_t kFoot[] = u"<hr><a href=\"../\">防熱ネットのトップへ</a>\n</body></html>\n";
+const char16_t kFoot[] = u"<hr><a href=\"../\">掲示板のトップへ</a>\n</body></html>\n";
 
 std::u16string Field(std::u16string_view label, std::u16string_view input) {
   return u"<tr><td>" + std::u16string(label) + u"</td><td>" + std::u16string(input) +

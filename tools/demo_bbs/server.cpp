@@ -29,8 +29,10 @@ DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> lo
 DemoServer::~DemoServer() { Stop(); }
 
 int DemoServer::Bind(int port) {
-  if (port == 0) return server_->bind_to_any_port(kListenHost);
-  return server_->bind_to_port(kListenHost, port) ? port : -1;
+  const int bound = port == 0 ? server_->bind_to_any_port(kListenHost)
+                              : (server_->bind_to_port(kListenHost, port) ? port : -1);
+  if (bound > 0) site_.set_port(bound);
+  return bound;
 }
 
 void DemoServer::Run() { server_->listen_after_bind(); }

@@ -26,7 +26,8 @@ class DemoServer {
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
 
-  // Binds 127.0.0.1:`port` (0: a free port). The bound port, or -1.
+  // Binds 127.0.0.1:`port` (0: a free port) and tells the site the port.
+  // The bound port, or -1.
   int Bind(int port);
   // Serves until Stop(); returns at once when Bind failed.
   void Run();
