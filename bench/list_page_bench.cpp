@@ -2,6 +2,7 @@
 // loops against the linear rewrite, with the CP932 decoding of the same
 // answer as the floor. Prints the two ratios at the end.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -41,14 +42,17 @@ Answer MakeAnswer(const std::string& label, std::size_t bytes) {
   return a;
 }
 
-// Keeps each run's time per iteration, by benchmark name.
+// Keeps each run's processor time per iteration, by benchmark name (the
+// processor time, so other work on the machine does not skew the ratios).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred || r.iterations == 0) continue;
-      seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      seconds[r.run_name.function_name] =
+          r.cpu_accumulated_time / static_cast<double>(r.iterations);
     }
   }
   std::map<std::string, double> seconds;
@@ -113,7 +117,8 @@ int main(int argc, char** argv) {
   Register(large, 1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                               : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintRatios(reporter, {small.label, large.label});
