@@ -16,8 +16,9 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   commandMSGNoClear_.set_name("commandMSGNoClear");
   cmdShowSled_.set_name("cmdShowSled");
   cmdPost_.set_name("cmdPost");
-  Place(fixed, commandMSGNoClear_, 10200, 7360, 615, 255);
-  Place(fixed, cmdShowSled_, 10860, 7360, 615, 255);
+  // Right of the thread-number box in the band between the panes.
+  Place(fixed, commandMSGNoClear_, 10800, 7335, 555, 240);
+  Place(fixed, cmdShowSled_, 11370, 7335, 555, 240);
   Place(fixed, cmdPost_, 12000, 3120, 1335, 375);
   cmdShowSled_.signal_clicked().connect([this] { cmdShowSled_Click(); });
   commandMSGNoClear_.signal_clicked().connect([this] { commandMSGNoClear_Click(); });
