@@ -16,6 +16,7 @@ constexpr char kCss[] =
     "frame.mirune-radio-face { background-color: rgb(224, 224, 224); }"
     "frame.mirune-radio-small > label { font-size: 9px; }"
     "label.mirune-radio-small, button.mirune-radio-small label { font-size: 10px; }"
+    "label.mirune-radio-name { font-size: 9px; line-height: 1; }"
     "button.mirune-radio-small { padding: 0 2px; min-height: 0; }";
 
 void InstallStyle() {
@@ -43,15 +44,17 @@ void SetUpFrame(Gtk::Frame& f, const std::string& name, const std::u16string& ca
   f.add_css_class("mirune-radio-face");
 }
 
-// The corner's rows, in twips.
-constexpr int kInnerLeft = 12150;
-constexpr int kInnerWidth = 2355;
-constexpr int kRowTop = 7020;
-constexpr int kRowStep = 540;
-constexpr int kButtonHeight = 375;
-constexpr int kLeftDigit = 12150, kLeftLabel = 12525, kLeftLabelWidth = 735;
-constexpr int kRightDigit = 13335, kRightLabel = 13710, kRightLabelWidth = 795;
-constexpr int kDigitWidth = 345;
+// The corner lies under the band between the panes, beside the lower pane.
+// Its rows, in twips.
+constexpr int kInnerLeft = 12090;
+constexpr int kInnerWidth = 2475;
+constexpr int kTopButton = 8310;
+constexpr int kRowTop = 8625;
+constexpr int kRowStep = 345;
+constexpr int kButtonHeight = 270;
+constexpr int kLeftDigit = 12090, kLeftLabel = 12420, kLeftLabelWidth = 840;
+constexpr int kRightDigit = 13320, kRightLabel = 13650, kRightLabelWidth = 915;
+constexpr int kDigitWidth = 300;
 
 // The label beside each numbered button.
 const char* LabelName(int digit) {
@@ -72,10 +75,11 @@ void RadioPart::Build(Gtk::Fixed& fixed) {
 void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
   const Addresses& a = ctx_.addresses;
   Shape9.set_name("Shape9");
-  Place(fixed, Shape9, 12000, 5880, 2655, 4800);
+  Place(fixed, Shape9, 12000, 7815, 2655, 2865);
   Label5.set_text("ﾗｼﾞｵを聴きながらＢＢＳ");
   Label5.set_name("Label5");
-  Place(fixed, Label5, 12060, 5925, 2535, 255);
+  Label5.add_css_class("mirune-radio-small");
+  Place(fixed, Label5, 12060, 7818, 2535, 195);
   SetUpFrame(Frame3, "Frame3", u"インターネットラジオ「ぬくらぼ」");
   Frame3.add_css_class("mirune-radio-small");
   if (Gtk::Widget* caption = Frame3.get_label_widget()) {
@@ -84,10 +88,10 @@ void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
     }
   }
   Frame3.set_can_target(false);  // the buttons lie over it, not in it
-  Place(fixed, Frame3, 12030, 6210, 2595, 4410);
+  Place(fixed, Frame3, 12030, 8025, 2595, 2640);
 
-  SetUpButton(cmdNRadio, "cmdNRadio", u"トップページ");
-  Place(fixed, cmdNRadio, kInnerLeft, 6540, kInnerWidth, kButtonHeight);
+  SetUpButton(cmdNRadio, "cmdNRadio", u"トップページ", true);
+  Place(fixed, cmdNRadio, kInnerLeft, kTopButton, kInnerWidth, kButtonHeight);
 
   // Rows 0-3: "1"-"4" on the left, "6"-"9" on the right; row 4: the
   // programme site on the left, "0" on the right.
@@ -100,12 +104,15 @@ void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
     Gtk::Label& label = radioLabels[digit];
     label.set_text(ToUtf8(a.ProgrammeNames[digit]));
     label.set_name(LabelName(digit));
-    label.add_css_class("mirune-radio-small");
+    label.add_css_class("mirune-radio-name");
     label.set_xalign(0);
     label.set_wrap(true);
     label.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
-    Place(fixed, label, right ? kRightLabel : kLeftLabel, top,
-          right ? kRightLabelWidth : kLeftLabelWidth, kButtonHeight);
+    label.set_lines(2);
+    label.set_ellipsize(Pango::EllipsizeMode::END);
+    label.set_tooltip_text(label.get_text());
+    Place(fixed, label, right ? kRightLabel : kLeftLabel, top - 37,
+          right ? kRightLabelWidth : kLeftLabelWidth, kRowStep);
   };
   for (int row = 0; row < 4; ++row) {
     place_digit(1 + row, row, false);
@@ -113,10 +120,10 @@ void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
   }
   const int fifth = kRowTop + 4 * kRowStep;
   SetUpButton(cmdRadioPakko, "cmdRadioPakko", a.ProgrammeNames[0], true);
-  Place(fixed, cmdRadioPakko, kLeftDigit, fifth, 1110, kButtonHeight);
+  Place(fixed, cmdRadioPakko, kLeftDigit, fifth, 1170, kButtonHeight);
   place_digit(0, 4, true);
 
-  SetUpButton(cmdRadioOther, "cmdRadioOther", u"その他の局");
+  SetUpButton(cmdRadioOther, "cmdRadioOther", u"その他の局", true);
   Place(fixed, cmdRadioOther, kInnerLeft, fifth + kRowStep, kInnerWidth, kButtonHeight);
 }
 

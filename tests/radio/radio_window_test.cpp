@@ -89,7 +89,7 @@ TEST_F(RadioPartTest, CornerLiesInTheBottomRightAndThePanelOnTheLowerPane) {
   int w = 0, h = 0;
   Rect("Shape9", x, y, w, h);
   EXPECT_GE(x, TwipsToPx(12000));
-  EXPECT_GE(y, TwipsToPx(5400 + 375));  // below the chat row
+  EXPECT_GE(y, TwipsToPx(7320 + 495));  // below the band between the panes
   EXPECT_LE(x + w, TwipsToPx(14745));
   EXPECT_LE(y + h, TwipsToPx(10680));
   const double shape_x = x, shape_y = y;
