@@ -255,6 +255,14 @@ TEST_F(SettingsDialogTest, CharacterOutsideTheCodePageSavesNothing) {
   }
 }
 
+TEST_F(SettingsDialogTest, FailingWriteKeepsTheDialogOpen) {
+  fx_.state.Path_Name = fx_.path("missing/folder/");
+  SettingsDialog& d = Open();
+  Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
+  EXPECT_EQ(part_.dialog(), &d);
+  EXPECT_EQ(Get<Gtk::Label>(d, "lblMessage").get_text(), "設定ファイルに保存できませんでした。");
+}
+
 TEST_F(SettingsDialogTest, OpenDialogOutlivesTheMainWindow) {
   WriteIni(kFile);
   Gtk::Fixed other_layout;
