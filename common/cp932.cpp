@@ -64,33 +64,35 @@ EncodeResult EncodeCp932(std::u16string_view text) {
   thread_local Iconv conv("CP932", "UTF-16LE");
   std::string out;
   out.reserve(text.size() * 2);
-  char buf[8];
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
+    const char16_t c = text[i];
     if (c < 0x80) {  // ASCII maps to itself, "\" and "~" included.
       out.push_back(static_cast<char>(c));
       continue;
     }
-    char in_bytes[4];
-    size_t in_len = 2;
-    in_bytes[0] = static_cast<char>(c & 0xFF);
-    in_bytes[1] = static_cast<char>(c >> 8);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      in_bytes[2] = static_cast<char>(text[i + 1] & 0xFF);
-      in_bytes[3] = static_cast<char>(text[i + 1] >> 8);
-      in_len = 4;
-    }
-    conv.Reset();
-    char* in = in_bytes;
-    char* o = buf;
-    size_t o_left = sizeof(buf);
-    size_t r = iconv(conv.get(), &in, &in_len, &o, &o_left);
-    if (r == static_cast<size_t>(-1) || in_len != 0 || (c >= 0xD800 && c <= 0xDFFF)) {
+    // CP932 holds no character outside the BMP, and a surrogate alone is no
+    // character at all.
+    if (c >= 0xD800 && c <= 0xDFFF) {
       result.bad_index = i;
       return result;
     }
-    out.append(buf, sizeof(buf) - o_left);
+    char in_bytes[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    char buf[8];
+    char* in = in_bytes;
+    size_t in_len = sizeof(in_bytes);
+    char* o = buf;
+    size_t o_left = sizeof(buf);
+    conv.Reset();
+    const size_t r = iconv(conv.get(), &in, &in_len, &o, &o_left);
+    const std::string_view encoded(buf, sizeof(buf) - o_left);
+    // iconv maps a few characters CP932 lacks to a look-alike (U+00A5 to
+    // 0x5C, which reads back as "\"): only a round trip counts as held.
+    if (r == static_cast<size_t>(-1) || in_len != 0 ||
+        DecodeCp932(encoded) != std::u16string(1, c)) {
+      result.bad_index = i;
+      return result;
+    }
+    out.append(encoded);
   }
   result.ok = true;
   result.bytes = std::move(out);

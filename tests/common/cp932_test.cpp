@@ -40,10 +40,10 @@ TEST(Cp932, InvalidBytesBecomeReplacementAndTheRestSurvives) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"a\x80z", u"a\uFFFDz"},             // 0x80 is unassigned
+      {"a\x80z", u"a\uFFFDz"},                  // 0x80 is unassigned
       {"\x82\xA0\xFF\x82\xA0", u"あ\uFFFDあ"},  // 0xFF is unassigned
-      {"ab\x82", u"ab\uFFFD"},             // lead byte cut off at the end
-      {"\x82\x20x", u"\uFFFD x"},          // lead byte with an invalid trail
+      {"ab\x82", u"ab\uFFFD"},                  // lead byte cut off at the end
+      {"\x82\x20x", u"\uFFFD x"},               // lead byte with an invalid trail
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeCp932(c.bytes), c.text) << c.bytes;
@@ -64,10 +64,11 @@ TEST(Cp932, UnencodableCharacterIsReportedNotReplaced) {
     std::u16string text;
     std::size_t bad_index;
   } cases[] = {
-      {u"ab\u00E9c", 2},        // é has no CP932 code
-      {u"😀", 0},               // outside the BMP
-      {u"xy\xD800", 2},         // lone surrogate
-      {u"한국", 0},             // Hangul
+      {u"ab\u00E9c", 2},  // é has no CP932 code
+      {u"😀", 0},          // outside the BMP
+      {u"xy\xD800", 2},   // lone surrogate
+      {u"한국", 0},       // Hangul
+      {u"a\u00A5", 1},    // yen sign: iconv would give 0x5C, which reads back as "\\"
   };
   for (const auto& c : cases) {
     EncodeResult enc = EncodeCp932(c.text);
