@@ -1,12 +1,11 @@
 // Runs the demo BBS (tools/demo_bbs) as a child process for end-to-end tests.
 //
-// Header-only. A test target that includes it must
-//   - link common_logic and the cpp-httplib client (PkgConfig cpp-httplib),
-//   - define MIRUNE_DEMO_BBS_EXE as the server's path, for example
-//       target_compile_definitions(my_e2e_tests PRIVATE
-//           MIRUNE_DEMO_BBS_EXE="$<TARGET_FILE:demo_bbs>")
-//       add_dependencies(my_e2e_tests demo_bbs)
-//     (or pass DemoBbsProcess::Options::exe).
+// Header-only. A test target that includes it links the CMake target
+// demo_bbs_process, which brings common_logic, the cpp-httplib client, a
+// build dependency on the demo_bbs program and MIRUNE_DEMO_BBS_EXE, the
+// program's path:
+//   target_link_libraries(my_e2e_tests PRIVATE demo_bbs_process)
+// (Options::exe overrides the path.)
 //
 // The server starts with --port 0 (a free port on 127.0.0.1, read back from
 // its first output line), a fixed clock (--clock) and a request log file
