@@ -1,5 +1,215 @@
-// PLACEHOLDER: the main window (formMain).
 #include "app/main_window.h"
+
+#include <gdkmm/display.h>
+#include <gtkmm/stylecontext.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "app/components/curl_fetch.h"
+#include "app/components/gtk_clipboard.h"
+#include "app/components/gtk_text.h"
+#include "app/components/webkit_pane.h"
+#include "app/local_ip.h"
+#include "app/room_table.h"
+#include "common/app_dir.h"
+#include "common/file_write.h"
+#include "common/utf.h"
+#include "settings/settings_file.h"
+
 namespace mirune {
-MainWindow::MainWindow() { set_title("みるね  Ver.2.3"); }
+namespace {
+
+std::string ResolveAppDir(const std::string& app_dir) {
+  return app_dir.empty() ? ExecutableDir() : WithTrailingSlash(app_dir);
+}
+
+constexpr int kClientWidthPx = 983;   // 14745 twips
+constexpr int kClientHeightPx = 712;  // 10680 twips
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowOptions options)
+    : options_(std::move(options)),
+      addresses_(options_.addresses ? *options_.addresses
+                                    : DefaultAddresses(ResolveAppDir(options_.app_dir))),
+      own_fetch_(options_.fetch ? nullptr : std::make_unique<CurlFetch>()),
+      own_clock_(options_.clock ? nullptr : std::make_unique<SystemClock>()),
+      own_clipboard_(options_.clipboard ? nullptr : std::make_unique<GtkClipboard>()),
+      fetch_(options_.fetch ? options_.fetch : own_fetch_.get()),
+      clock_(options_.clock ? options_.clock : own_clock_.get()),
+      clipboard_(options_.clipboard ? options_.clipboard : own_clipboard_.get()),
+      frame_(kClientWidthPx, kClientHeightPx),
+      rooms_(context()),
+      nav_(context()) {
+  set_title("みるね  Ver.2.3");
+  set_resizable(false);
+  controls_.window = this;
+  controls_.fixed = &fixed_;
+  CreatePanes();
+  BuildControls();
+  BuildParts();
+  signal_close_request().connect(
+      [this] {
+        Form_Unload();
+        return false;
+      },
+      false);
+  Form_Load();
+  Form_Activate();
+  WatchActivation();
+}
+
+MainWindow::~MainWindow() {
+  active_window_.disconnect();
+  if (auto display = Gdk::Display::get_default()) {
+    Gtk::StyleContext::remove_provider_for_display(display, css_);
+  }
+  // The panes' widgets leave the layout before the panes go.
+  for (BrowserPane* pane : {WB1_.get(), WB2_.get()}) {
+    Gtk::Widget* w = pane ? pane->widget() : nullptr;
+    if (w && w->get_parent() == &fixed_) fixed_.remove(*w);
+  }
+}
+
+PartContext MainWindow::context() {
+  return PartContext{state_, controls_, addresses_, *fetch_, *clock_, *clipboard_, options_.app};
+}
+
+void MainWindow::CreatePanes() {
+  if (options_.make_pane) {
+    WB1_ = options_.make_pane("WB1");
+    WB2_ = options_.make_pane("WB2");
+    WBtmp_ = options_.make_pane("WBtmp");
+  } else {
+    // The three panes share one web process.
+    auto wb1 = std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}});
+    WebKitPane* first = wb1.get();
+    WB1_ = std::move(wb1);
+    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}});
+    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}});
+  }
+  controls_.WB1 = WB1_.get();
+  controls_.WB2 = WB2_.get();
+  controls_.WBtmp = WBtmp_.get();
+  WB1_->signal_navigate_complete2().connect([this] { reading_->WB1_NavigateComplete2(); });
+  WB1_->signal_progress_change().connect(sigc::mem_fun(*this, &MainWindow::WB1_ProgressChange));
+}
+
+void MainWindow::BuildParts() {
+  PartContext ctx = context();
+  listing_ = std::make_unique<ListingPart>(ctx);
+  reading_ = std::make_unique<ReadingPart>(ctx);
+  watch_ = std::make_unique<WatchPart>(ctx);
+  clipboard_part_ = std::make_unique<ClipboardPart>(ctx);
+  settings_ = std::make_unique<SettingsPart>(ctx);
+  chat_ = std::make_unique<ChatPart>(ctx);
+  radio_ = std::make_unique<RadioPart>(ctx);
+  listing_->Build(fixed_);
+  reading_->Build(fixed_);
+  watch_->Build(fixed_);
+  clipboard_part_->Build(fixed_);
+  settings_->Build(fixed_);
+  chat_->Build(fixed_);
+  radio_->Build(fixed_);
+}
+
+// Activation runs again whenever the application's active window becomes
+// this window coming from another window of the reader (the settings
+// dialog, the chat window); a switch from another program changes nothing
+// here, since the application's active window stays the same.
+void MainWindow::WatchActivation() {
+  if (!options_.app) return;
+  last_active_ = options_.app->get_active_window();
+  active_window_ = options_.app->property_active_window().signal_changed().connect([this] {
+    const Gtk::Window* now = options_.app->get_active_window();
+    if (now == this && last_active_ != nullptr && last_active_ != this) Form_Activate();
+    last_active_ = now;
+  });
+}
+
+void MainWindow::Form_Load() {
+  // Start-up fallback: the first step that fails ends start-up.
+  if (!StartUp()) StartUpFallback();
+}
+
+bool MainWindow::StartUp() {
+  state_.Path_Name = ResolveAppDir(options_.app_dir);
+  // The read logs and the update log live in log/; it is made here once,
+  // whatever happens to the rest of start-up.
+  EnsureDirectory(state_.Path_Name + "log");
+  SetText(*controls_.textIP, FromUtf8(LocalIpv4()));
+  // The window's place on the screen belongs to the window manager; with
+  // none (as under Xvfb) it sits at the top-left corner.
+  if (!LoadSettings()) return false;
+  WB1_->Navigate(addresses_.HomeBaseUrl + u"index.htm");
+  WB2_->Navigate(addresses_.HomeBaseUrl + u"index2.htm");
+  // Filling the box runs its change handler, which copies the text back.
+  if (controls_.textLast_Access) SetText(*controls_.textLast_Access, state_.last_access.ToText());
+  state_.para0 = kRoomTable[kHikoshima].key;
+  state_.para2 = RoomBaseUrl(addresses_.BbsBaseUrl, kHikoshima);
+  state_.update = 1;
+  // Probe of the default room's read log: a missing file fails start-up.
+  std::ifstream probe(state_.Path_Name + "log/hikoshima.log", std::ios::binary);
+  return static_cast<bool>(probe);
+}
+
+void MainWindow::StartUpFallback() {
+  state_.handle = kPlaceholderHandle;
+  state_.pass = kPlaceholderPass;
+  state_.mail = kPlaceholderMail;
+  state_.homepage = kPlaceholderHomepage;
+}
+
+void MainWindow::Form_Activate() {
+  // No fallback: a missing or short file leaves the fields not read as
+  // they were.
+  LoadSettings();
+}
+
+void MainWindow::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  state_.last_access = LastAccess::FromDateTime(clock_->Now());
+  SaveSettings();
+}
+
+void MainWindow::commandEnd_Click() {
+  SaveSettings();
+  close();  // runs Form_Unload, which writes the file again with the closing time
+}
+
+bool MainWindow::LoadSettings() {
+  SettingsRead read = ReadSettingsFile(state_.Path_Name + kSettingsFileName);
+  PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
+  bool ok = ApplySettingsRead(read, fields, state_.last_access);
+  state_.handle = fields.handle;
+  state_.pass = fields.pass;
+  state_.mail = fields.mail;
+  state_.homepage = fields.homepage;
+  return ok;
+}
+
+void MainWindow::SaveSettings() {
+  PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
+  WriteSettingsLines(state_.Path_Name + kSettingsFileName,
+                     SettingsLinesOf(fields, state_.last_access));
+}
+
+Gtk::Widget* MainWindow::find_control(const std::string& name) {
+  std::function<Gtk::Widget*(Gtk::Widget&)> search = [&](Gtk::Widget& w) -> Gtk::Widget* {
+    if (w.get_name().raw() == name) return &w;
+    for (Gtk::Widget* c = w.get_first_child(); c; c = c->get_next_sibling()) {
+      if (Gtk::Widget* hit = search(*c)) return hit;
+    }
+    return nullptr;
+  };
+  return search(fixed_);
+}
+
+Gtk::Button& MainWindow::button(const std::string& name) {
+  if (auto* b = dynamic_cast<Gtk::Button*>(find_control(name))) return *b;
+  throw std::out_of_range("no button " + name);
+}
+
 }  // namespace mirune

@@ -1,9 +1,151 @@
-// PLACEHOLDER: the main window (formMain).
+// formMain: the main window. It holds the shared state and controls, builds
+// every part of the window into one fixed layout, and runs start-up,
+// activation and closing.
 #pragma once
+
+#include <gtkmm/application.h>
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/window.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/fixed_frame.h"
+#include "app/main_state.h"
+#include "app/navigation.h"
+#include "app/room_buttons.h"
+#include "chat/chat_part.h"
+#include "clipboard/clipboard_part.h"
+#include "listing/listing_part.h"
+#include "radio/radio_part.h"
+#include "reading/reading_part.h"
+#include "settings/settings_part.h"
+#include "watch/watch_part.h"
+
 namespace mirune {
+
+struct MainWindowOptions {
+  std::string app_dir;                 // empty: the executable's directory
+  std::optional<Addresses> addresses;  // default: DefaultAddresses(Path_Name)
+  PageFetch* fetch = nullptr;          // null: the real curl fetch
+  const Clock* clock = nullptr;        // null: SystemClock
+  Clipboard* clipboard = nullptr;      // null: the system clipboard
+  // Creates the pane "WB1", "WB2" or "WBtmp"; null: WebKit panes.
+  std::function<std::unique_ptr<BrowserPane>(const std::string& name)> make_pane;
+  Glib::RefPtr<Gtk::Application> app;  // may be null in tests
+};
+
 class MainWindow : public Gtk::Window {
  public:
-  MainWindow();
+  // Creates the controls and the parts (timUpdate starts with the watch
+  // part), then runs Form_Load and the first Form_Activate.
+  explicit MainWindow(MainWindowOptions options = {});
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  MainState& state() { return state_; }
+  MainControls& controls() { return controls_; }
+  const Addresses& addresses() { return addresses_; }
+  ReadingPart& reading() { return *reading_; }
+  ListingPart& listing() { return *listing_; }
+  WatchPart& watch() { return *watch_; }
+  ClipboardPart& clipboard_part() { return *clipboard_part_; }
+  RadioPart& radio() { return *radio_; }
+  SettingsPart& settings() { return *settings_; }
+  ChatPart& chat() { return *chat_; }
+  RoomButtons& rooms() { return rooms_; }
+
+  void Form_Load();
+  // Re-reads the settings file into the poster fields and last_access.
+  void Form_Activate();
+  // Stamps last_access with the clock and writes the settings file. Runs
+  // once, from the close box or the End button; never refuses the close.
+  void Form_Unload();
+
+  void commandEnd_Click();
+  void cmdRoomMono_Click() { rooms_.cmdRoomMono_Click(); }
+  void cmdRoomUbe_Click() { rooms_.cmdRoomUbe_Click(); }
+  void cmdRoomShimo_Click() { rooms_.cmdRoomShimo_Click(); }
+  void cmdRoomKorea_Click() { rooms_.cmdRoomKorea_Click(); }
+  void cmdRoomRail_Click() { rooms_.cmdRoomRail_Click(); }
+  void cmdRoomHiko_Click() { rooms_.cmdRoomHiko_Click(); }
+  void cmdRoomHeike_Click() { rooms_.cmdRoomHeike_Click(); }
+  void cmdRoomHofu_Click() { rooms_.cmdRoomHofu_Click(); }
+  void commandBack_Click() { nav_.commandBack_Click(); }
+  void commandForward_Click() { nav_.commandForward_Click(); }
+  void commandUpdate_Click() { nav_.commandUpdate_Click(); }
+  void commandStop_Click() { nav_.commandStop_Click(); }
+  void commandCT_Click() { nav_.commandCT_Click(); }
+  void commandHowtouse_Click() { nav_.commandHowtouse_Click(); }
+  void commandChat2_Click() { nav_.commandChat2_Click(); }
+  void commandSearch_Click() { nav_.commandSearch_Click(); }
+  void WB1_ProgressChange(std::int32_t progress, std::int32_t progress_max) {
+    nav_.WB1_ProgressChange(progress, progress_max);
+  }
+
+  // Any button of the window by its control name ("cmdList"); throws
+  // std::out_of_range when there is none.
+  Gtk::Button& button(const std::string& name);
+  // Any widget of the window's layout by its control name, or nullptr.
+  Gtk::Widget* find_control(const std::string& name);
+  Gtk::Fixed& fixed() { return fixed_; }
+
+ private:
+  PartContext context();
+  void CreateSeams();
+  void CreatePanes();
+  void BuildControls();
+  void BuildParts();
+  void WatchActivation();
+  bool StartUp();
+  void StartUpFallback();
+  bool LoadSettings();
+  void SaveSettings();
+
+  MainWindowOptions options_;
+  MainState state_;
+  MainControls controls_;
+  Addresses addresses_;
+  std::unique_ptr<PageFetch> own_fetch_;
+  std::unique_ptr<Clock> own_clock_;
+  std::unique_ptr<Clipboard> own_clipboard_;
+  PageFetch* fetch_ = nullptr;
+  const Clock* clock_ = nullptr;
+  Clipboard* clipboard_ = nullptr;
+
+  Glib::RefPtr<Gtk::CssProvider> css_;
+  Gtk::Fixed fixed_;  // outlives the frame that holds it
+  FixedFrame frame_;
+  ColorBox Shape12_;
+  Gtk::Entry textURL_, textMSGNo_, txtAllComment_, txtLastCommentNo_, textIP_;
+  Gtk::Entry Text5_, Text6_, Text7_, Text8_, txtTmp_;
+  Gtk::ProgressBar ProgressBar1_;
+  Gtk::Label Label1_, Label22_, Label3_, Label4_;
+  Gtk::Button commandBack_, commandForward_, commandUpdate_, commandHowtouse_, commandEnd_,
+      commandCT_, commandSearch_, commandStop_, commandChat2_;
+
+  std::unique_ptr<BrowserPane> WB1_, WB2_, WBtmp_;
+  RoomButtons rooms_;
+  NavigationCommands nav_;
+  std::unique_ptr<ReadingPart> reading_;
+  std::unique_ptr<ListingPart> listing_;
+  std::unique_ptr<WatchPart> watch_;
+  std::unique_ptr<ClipboardPart> clipboard_part_;
+  std::unique_ptr<RadioPart> radio_;
+  std::unique_ptr<SettingsPart> settings_;
+  std::unique_ptr<ChatPart> chat_;
+
+  sigc::connection active_window_;
+  const Gtk::Window* last_active_ = nullptr;
+  bool unloaded_ = false;
 };
+
 }  // namespace mirune

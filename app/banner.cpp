@@ -1,0 +1,46 @@
+#include "app/banner.h"
+
+#include <pangomm/layout.h>
+
+#include "app/room_table.h"
+
+namespace mirune {
+
+Banner::Banner(std::string caption, std::array<unsigned char, 3> colour)
+    : caption_(std::move(caption)), colour_(colour) {
+  set_content_width(kBannerWidthPx);
+  set_content_height(kBannerHeightPx);
+  set_size_request(kBannerWidthPx, kBannerHeightPx);
+  set_draw_func(sigc::mem_fun(*this, &Banner::Draw));
+}
+
+void Banner::Draw(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) {
+  double r = colour_[0] / 255.0, g = colour_[1] / 255.0, b = colour_[2] / 255.0;
+  cr->set_source_rgb(r, g, b);
+  cr->paint();
+  // A lighter band along the bottom and a thin frame.
+  cr->set_source_rgba(1, 1, 1, 0.25);
+  cr->rectangle(0, height * 0.72, width, height * 0.28);
+  cr->fill();
+  cr->set_source_rgba(1, 1, 1, 0.6);
+  cr->set_line_width(2);
+  cr->rectangle(1, 1, width - 2, height - 2);
+  cr->stroke();
+
+  auto layout = create_pango_layout(caption_);
+  Pango::FontDescription font("Sans Bold 20");
+  layout->set_font_description(font);
+  int tw = 0, th = 0;
+  layout->get_pixel_size(tw, th);
+  cr->set_source_rgb(1, 1, 1);
+  cr->move_to((width - tw) / 2.0, (height * 0.72 - th) / 2.0);
+  layout->show_in_cairo_context(cr);
+
+  auto small = create_pango_layout("みるね BBS");
+  small->set_font_description(Pango::FontDescription("Sans 8"));
+  small->get_pixel_size(tw, th);
+  cr->move_to(width - tw - 6, height - th - 2);
+  small->show_in_cairo_context(cr);
+}
+
+}  // namespace mirune

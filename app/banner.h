@@ -1,0 +1,23 @@
+// A room's banner (180 x 66 pixels): the room's caption on the room's
+// colour, drawn at run time.
+#pragma once
+
+#include <gtkmm/drawingarea.h>
+
+#include <array>
+#include <string>
+
+namespace mirune {
+
+class Banner : public Gtk::DrawingArea {
+ public:
+  Banner(std::string caption, std::array<unsigned char, 3> colour);
+
+ private:
+  void Draw(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height);
+
+  std::string caption_;
+  std::array<unsigned char, 3> colour_;
+};
+
+}  // namespace mirune

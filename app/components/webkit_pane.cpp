@@ -1,0 +1,181 @@
+#include "app/components/webkit_pane.h"
+
+#include <gdkmm/display.h>
+#include <giomm/appinfo.h>
+#include <gtkmm/widget.h>
+#include <webkit/webkit.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/components/config.h"
+#include "app/components/pane_uri.h"
+#include "common/utf.h"
+
+namespace mirune {
+
+struct WebKitPane::Handlers {
+  static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* pane = static_cast<WebKitPane*>(data);
+    switch (event) {
+      case WEBKIT_LOAD_STARTED:
+        pane->started_ = pane->requested_;
+        break;
+      case WEBKIT_LOAD_COMMITTED:
+        if (pane->started_ == pane->requested_) pane->navigate_complete2_.emit();
+        break;
+      case WEBKIT_LOAD_FINISHED:
+        pane->progress_change_.emit(0, 0);
+        break;
+      case WEBKIT_LOAD_REDIRECTED:
+        break;
+    }
+  }
+
+  static void Progress(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* pane = static_cast<WebKitPane*>(data);
+    double p = webkit_web_view_get_estimated_load_progress(view);
+    pane->progress_change_.emit(static_cast<int32_t>(std::lround(p * 10000.0)), 10000);
+  }
+
+  // A page that asks for a new window (target=_blank, window.open): the
+  // address goes to the default web browser; the reader opens no window.
+  static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    auto* pane = static_cast<WebKitPane*>(data);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri && *uri && std::string(uri) != "about:blank") pane->Launch(uri, "");
+    return nullptr;
+  }
+
+  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                               WebKitPolicyDecisionType type, gpointer data) {
+    auto* pane = static_cast<WebKitPane*>(data);
+    if (!pane->options_.hand_over) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitURIRequest* request = webkit_navigation_action_get_request(
+          webkit_navigation_policy_decision_get_navigation_action(nav));
+      std::string uri = webkit_uri_request_get_uri(request);
+      std::string mime = PlaylistMimeOfUri(uri);
+      if (mime.empty()) return FALSE;  // the server's answer will tell its type
+      webkit_policy_decision_ignore(decision);
+      pane->Launch(uri, mime);
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      auto* rd = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(rd)) return FALSE;
+      WebKitURIResponse* response = webkit_response_policy_decision_get_response(rd);
+      const char* mime = webkit_uri_response_get_mime_type(response);
+      std::string uri = webkit_uri_response_get_uri(response);
+      webkit_policy_decision_ignore(decision);
+      pane->Launch(uri, mime ? mime : "");
+      return TRUE;
+    }
+    return FALSE;
+  }
+};
+
+WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
+  if (options_.related) {
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related->view(), nullptr));
+  } else {
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  }
+  g_object_ref_sink(view_);
+  gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());
+  // Pages that declare no character set (the reader's own pages among them)
+  // are read, and post their forms, in the BBS's code page.
+  webkit_settings_set_default_charset(webkit_web_view_get_settings(view_), "Shift_JIS");
+  g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::LoadChanged), this);
+  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Handlers::Progress), this);
+  g_signal_connect(view_, "create", G_CALLBACK(Handlers::Create), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicy), this);
+  if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
+}
+
+WebKitPane::~WebKitPane() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  webkit_web_view_stop_loading(view_);
+  g_object_unref(view_);
+}
+
+void WebKitPane::Navigate(const std::u16string& address) {
+  std::string uri =
+      !address.empty() && address[0] == u'/' ? ToUtf8(FileUri(ToUtf8(address))) : ToUtf8(address);
+  if (uri.empty()) uri = "about:blank";
+  ++requested_;
+  webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+bool WebKitPane::GoBack() {
+  if (!webkit_web_view_can_go_back(view_)) return false;
+  ++requested_;
+  webkit_web_view_go_back(view_);
+  return true;
+}
+
+bool WebKitPane::GoForward() {
+  if (!webkit_web_view_can_go_forward(view_)) return false;
+  ++requested_;
+  webkit_web_view_go_forward(view_);
+  return true;
+}
+
+void WebKitPane::Stop() { webkit_web_view_stop_loading(view_); }
+
+void WebKitPane::Refresh() {
+  ++requested_;
+  webkit_web_view_reload(view_);
+}
+
+std::u16string WebKitPane::LocationURL() const {
+  const char* uri = webkit_web_view_get_uri(view_);
+  return uri ? FromUtf8(uri) : std::u16string();
+}
+
+std::u16string WebKitPane::LocationName() const {
+  const char* title = webkit_web_view_get_title(view_);
+  if (title && *title) return FromUtf8(title);
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri) return {};
+  std::string file = FileNameOfUri(uri);
+  return FromUtf8(file.empty() ? std::string(uri) : file);
+}
+
+void WebKitPane::SetVisible(bool visible) {
+  if (!options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), visible);
+}
+
+bool WebKitPane::Visible() const { return gtk_widget_get_visible(GTK_WIDGET(view_)); }
+
+Gtk::Widget* WebKitPane::widget() { return Glib::wrap(GTK_WIDGET(view_)); }
+
+void WebKitPane::Launch(const std::string& uri, const std::string& mime) {
+  if (options_.launch) {
+    options_.launch(uri, mime);
+  } else {
+    LaunchExternally(uri, mime);
+  }
+}
+
+void WebKitPane::LaunchExternally(const std::string& uri, const std::string& mime) {
+  Glib::RefPtr<Gio::AppLaunchContext> context;
+  if (auto display = Gdk::Display::get_default()) context = display->get_app_launch_context();
+  try {
+    if (!mime.empty()) {
+      if (auto app = Gio::AppInfo::get_default_for_type(mime, false)) {
+        app->launch_uri(uri, context);
+        return;
+      }
+    }
+    // No application for the type: the web browser at least shows it.
+    Gio::AppInfo::launch_default_for_uri(uri, context);
+  } catch (const Glib::Error& e) {
+    std::fprintf(stderr, "mirune: cannot open %s: %s\n", uri.c_str(), e.what());
+  }
+}
+
+}  // namespace mirune

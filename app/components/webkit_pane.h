@@ -1,0 +1,66 @@
+// A browser pane on WebKitGTK: WB1, WB2, and the hidden WBtmp that hands
+// what it is sent to the desktop's application for the address's type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/components/browser_pane.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace mirune {
+
+class WebKitPane : public BrowserPane {
+ public:
+  // Opens `uri` outside the reader. `mime` is empty for a page that asked
+  // for a new window (the default web browser opens it), else the media
+  // type of what a hand-over pane was sent to (the application registered
+  // for that type opens it).
+  using Launcher = std::function<void(const std::string& uri, const std::string& mime)>;
+
+  struct Options {
+    std::string name;               // "WB1", "WB2", "WBtmp"
+    WebKitPane* related = nullptr;  // share this pane's web process
+    bool hand_over = false;         // WBtmp: show nothing, hand everything over
+    Launcher launch;                // empty: the desktop's default handlers
+  };
+
+  explicit WebKitPane(Options options);
+  ~WebKitPane() override;
+  WebKitPane(const WebKitPane&) = delete;
+  WebKitPane& operator=(const WebKitPane&) = delete;
+
+  void Navigate(const std::u16string& address) override;
+  bool GoBack() override;
+  bool GoForward() override;
+  void Stop() override;
+  void Refresh() override;
+  std::u16string LocationURL() const override;
+  std::u16string LocationName() const override;
+  void SetVisible(bool visible) override;
+  bool Visible() const override;
+  Gtk::Widget* widget() override;
+
+  WebKitWebView* view() { return view_; }
+  const std::string& name() const { return options_.name; }
+
+  // The desktop's default handlers (what an empty Launcher means).
+  static void LaunchExternally(const std::string& uri, const std::string& mime);
+
+ private:
+  struct Handlers;  // the engine's signal handlers
+  friend struct Handlers;
+  void Launch(const std::string& uri, const std::string& mime);
+
+  Options options_;
+  WebKitWebView* view_ = nullptr;
+  // Every navigation request raises `requested_`; a load that starts takes
+  // the current value. A commit of a load that started before the latest
+  // request belongs to a navigation that was replaced and is not reported.
+  std::uint64_t requested_ = 0;
+  std::uint64_t started_ = 0;
+};
+
+}  // namespace mirune

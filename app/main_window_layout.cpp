@@ -1,0 +1,131 @@
+// The main window's own controls and shared controls, at their places in
+// twips (15 to the pixel).
+#include <gdkmm/display.h>
+#include <gtkmm/stylecontext.h>
+
+#include "app/components/layout.h"
+#include "app/main_window.h"
+
+namespace mirune {
+namespace {
+
+// Compact controls at the old desktop's 9-point size, so that captions fit
+// their fixed places.
+constexpr char kCss[] = R"(
+window.mirune-main { font-size: 9pt; }
+window.mirune-main button { min-height: 0; min-width: 0; padding: 0 2px; }
+window.mirune-main entry { min-height: 0; padding: 0 3px; }
+window.mirune-main checkbutton { min-height: 0; padding: 0; }
+window.mirune-main label.band { font-size: 8pt; }
+window.mirune-main progressbar > trough { min-height: 14px; }
+window.mirune-main progressbar > trough > progress { min-height: 14px; }
+)";
+
+constexpr Rgb kBandColour{176, 196, 222};
+
+void Button(Gtk::Fixed& fixed, Gtk::Button& b, const char* name, const char* caption, int left,
+            int top, int width, int height, const sigc::slot<void()>& handler) {
+  b.set_label(caption);
+  b.set_name(name);
+  b.set_focus_on_click(false);
+  b.signal_clicked().connect(handler);
+  Place(fixed, b, left, top, width, height);
+}
+
+void Box(Gtk::Fixed& fixed, Gtk::Entry& e, const char* name, int left, int top, int width,
+         int height, bool shown = true) {
+  e.set_name(name);
+  e.set_visible(shown);
+  Place(fixed, e, left, top, width, height);
+}
+
+void Caption(Gtk::Fixed& fixed, Gtk::Label& l, const char* name, const char* text, int left,
+             int top, int width, int height, bool shown = true) {
+  l.set_text(text);
+  l.set_name(name);
+  l.set_xalign(0);
+  l.set_visible(shown);
+  Place(fixed, l, left, top, width, height);
+}
+
+}  // namespace
+
+void MainWindow::BuildControls() {
+  css_ = Gtk::CssProvider::create();
+  css_->load_from_data(kCss);
+  if (auto display = Gdk::Display::get_default()) {
+    Gtk::StyleContext::add_provider_for_display(display, css_,
+                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  add_css_class("mirune-main");
+  set_child(frame_);
+  frame_.set_child(fixed_);
+  Gtk::Fixed& f = fixed_;
+
+  // The band between the panes lies under everything else.
+  Shape12_.set_fill(kBandColour);
+  Shape12_.set_name("Shape12");
+  Place(f, Shape12_, 0, 7320, 14745, 495);
+
+  // Top row.
+  Button(f, commandBack_, "commandBack", "戻る", 120, 0, 855, 375, [this] { commandBack_Click(); });
+  Button(f, commandForward_, "commandForward", "進む", 960, 0, 855, 375,
+         [this] { commandForward_Click(); });
+  Button(f, commandUpdate_, "commandUpdate", "更新", 1920, 0, 855, 375,
+         [this] { commandUpdate_Click(); });
+  rooms_.Build(f);
+
+  // The panes (WBtmp is never shown and has no place).
+  if (Gtk::Widget* w = WB1_->widget()) Place(f, *w, 120, 360, 11775, 6975);
+  if (Gtk::Widget* w = WB2_->widget()) Place(f, *w, 120, 7800, 11775, 2895);
+
+  // The band: title box and progress bar, thread-number box, read state.
+  ProgressBar1_.set_name("ProgressBar1");
+  Place(f, ProgressBar1_, 3840, 7560, 6255, 255);
+  textURL_.set_editable(false);
+  textURL_.set_can_focus(false);
+  Box(f, textURL_, "textURL", 3840, 7360, 6255, 270);
+  Box(f, textMSGNo_, "textMSGNo", 10140, 7335, 630, 240);
+  Box(f, txtAllComment_, "txtAllComment", 12000, 7335, 525, 240);
+  Caption(f, Label1_, "Label1", "のｺﾒﾝﾄがあります", 12555, 7335, 2100, 240);
+  Box(f, txtLastCommentNo_, "txtLastCommentNo", 12000, 7575, 525, 240);
+  Caption(f, Label22_, "Label22", "まで既読です", 12555, 7575, 2100, 240);
+  Label1_.add_css_class("band");
+  Label22_.add_css_class("band");
+
+  // Right-hand column.
+  Button(f, commandHowtouse_, "commandHowtouse", "使い方", 12000, 0, 1335, 345,
+         [this] { commandHowtouse_Click(); });
+  Button(f, commandEnd_, "commandEnd", "終了", 13320, 0, 1335, 345, [this] { commandEnd_Click(); });
+  Button(f, commandCT_, "commandCT", "Rinkaro", 12000, 1320, 1335, 345,
+         [this] { commandCT_Click(); });
+  Caption(f, Label3_, "Label3", "para0", 12000, 3720, 600, 240, false);
+  Box(f, Text5_, "Text5", 12600, 3720, 2055, 270, false);
+  Caption(f, Label4_, "Label4", "更新チェック", 12000, 4020, 2655, 240, false);
+  Box(f, Text6_, "Text6", 12000, 4260, 2655, 270, false);
+  Box(f, Text7_, "Text7", 13320, 3720, 1335, 270, false);
+  Box(f, Text8_, "Text8", 13320, 4020, 1335, 270, false);
+  Box(f, txtTmp_, "txtTmp", 12000, 4440, 2655, 270, false);
+  Button(f, commandSearch_, "commandSearch", "検索", 12000, 4680, 1335, 375,
+         [this] { commandSearch_Click(); });
+  Button(f, commandStop_, "commandStop", "読込中止", 13320, 4680, 1335, 375,
+         [this] { commandStop_Click(); });
+  textIP_.set_text("IP address");
+  Box(f, textIP_, "textIP", 12000, 5160, 2655, 240);
+  Button(f, commandChat2_, "commandChat2", "使い方", 13320, 5400, 1335, 375,
+         [this] { commandChat2_Click(); });
+
+  controls_.textURL = &textURL_;
+  controls_.ProgressBar1 = &ProgressBar1_;
+  controls_.textMSGNo = &textMSGNo_;
+  controls_.txtAllComment = &txtAllComment_;
+  controls_.txtLastCommentNo = &txtLastCommentNo_;
+  controls_.textIP = &textIP_;
+  controls_.Text5 = &Text5_;
+  controls_.Text6 = &Text6_;
+  controls_.Text7 = &Text7_;
+  controls_.Text8 = &Text8_;
+  controls_.txtTmp = &txtTmp_;
+}
+
+}  // namespace mirune

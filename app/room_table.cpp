@@ -1,0 +1,9 @@
+#include "app/room_table.h"
+
+namespace mirune {
+
+std::u16string RoomBaseUrl(const std::u16string& bbs_base, int index) {
+  return bbs_base + kRoomTable[index].key + u"/";
+}
+
+}  // namespace mirune

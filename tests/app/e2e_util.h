@@ -1,0 +1,70 @@
+// Helpers of the end-to-end tests: the bundled help pages, a loopback HTTP
+// server and window screenshots.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <httplib.h>
+
+#include <string>
+#include <thread>
+
+#include "app/components/config.h"
+#include "tests/fakes/gtk_test_util.h"
+
+namespace mirune::testing {
+
+inline std::u16string HelpPage(const std::string& name) {
+  return FileUri(std::string(MIRUNE_HELP_DIR) + name);
+}
+
+// An HTTP server on 127.0.0.1 at a free port, serving from its own thread.
+class LoopbackServer {
+ public:
+  LoopbackServer() = default;
+  ~LoopbackServer() { Stop(); }
+  httplib::Server& server() { return server_; }
+  // Starts after the handlers have been set.
+  bool Start() {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return false;
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.wait_until_ready();
+    return true;
+  }
+  void Stop() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// Renders a shown window into a PNG file; true when written.
+inline bool SaveWindowPng(GtkWidget* window, const std::string& path) {
+  int w = gtk_widget_get_width(window), h = gtk_widget_get_height(window);
+  if (w <= 0 || h <= 0) return false;
+  GdkPaintable* paintable = gtk_widget_paintable_new(window);
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
+  GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+  bool ok = false;
+  if (node) {
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
+    graphene_rect_t viewport =
+        GRAPHENE_RECT_INIT(0, 0, static_cast<float>(w), static_cast<float>(h));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+    ok = texture && gdk_texture_save_to_png(texture, path.c_str());
+    if (texture) g_object_unref(texture);
+    gsk_render_node_unref(node);
+  }
+  g_object_unref(paintable);
+  return ok;
+}
+
+}  // namespace mirune::testing

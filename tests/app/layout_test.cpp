@@ -1,0 +1,90 @@
+// The main window's own controls at their places.
+#include "app/components/layout.h"
+
+#include <gtkmm/label.h>
+
+#include "app/components/gtk_text.h"
+#include "tests/app/app_fixture.h"
+#include "tests/fakes/gtk_test_util.h"
+
+namespace mirune::testing {
+namespace {
+
+struct Place {
+  const char* name;
+  int left, top, width, height;  // twips
+  bool shown;
+  const char* caption;  // of a button or label; nullptr for others
+};
+
+const Place kPlaces[] = {
+    {"commandBack", 120, 0, 855, 375, true, "戻る"},
+    {"commandForward", 960, 0, 855, 375, true, "進む"},
+    {"commandUpdate", 1920, 0, 855, 375, true, "更新"},
+    {"cmdRoomMono", 2880, 0, 975, 255, true, "mono熱"},
+    {"cmdRoomHofu", 9600, 0, 975, 255, true, "防府熱"},
+    {"shpChkMono", 2880, 240, 255, 135, true, nullptr},
+    {"Shape1", 3120, 240, 735, 135, true, nullptr},
+    {"Shape8", 9840, 240, 735, 135, true, nullptr},
+    {"textURL", 3840, 7360, 6255, 270, true, nullptr},
+    {"ProgressBar1", 3840, 7560, 6255, 255, true, nullptr},
+    {"commandHowtouse", 12000, 0, 1335, 345, true, "使い方"},
+    {"commandEnd", 13320, 0, 1335, 345, true, "終了"},
+    {"commandCT", 12000, 1320, 1335, 345, true, "Rinkaro"},
+    {"commandSearch", 12000, 4680, 1335, 375, true, "検索"},
+    {"commandStop", 13320, 4680, 1335, 375, true, "読込中止"},
+    {"textIP", 12000, 5160, 2655, 240, true, nullptr},
+    {"commandChat2", 13320, 5400, 1335, 375, true, "使い方"},
+    {"Label1", 12555, 7335, 2100, 240, true, "のｺﾒﾝﾄがあります"},
+    {"Label22", 12555, 7575, 2100, 240, true, "まで既読です"},
+    {"Label3", 12000, 3720, 600, 240, false, "para0"},
+    {"Label4", 12000, 4020, 2655, 240, false, "更新チェック"},
+    {"Text5", 12600, 3720, 2055, 270, false, nullptr},
+    {"Text6", 12000, 4260, 2655, 270, false, nullptr},
+    {"Text7", 13320, 3720, 1335, 270, false, nullptr},
+    {"Text8", 13320, 4020, 1335, 270, false, nullptr},
+    {"txtTmp", 12000, 4440, 2655, 270, false, nullptr},
+};
+
+using LayoutTest = AppTest;
+
+TEST_F(LayoutTest, ControlsStandAtTheirPlaces) {
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  for (const Place& p : kPlaces) {
+    SCOPED_TRACE(p.name);
+    Gtk::Widget* widget = w.find_control(p.name);
+    ASSERT_NE(widget, nullptr);
+    double x = 0, y = 0;
+    ChildPosition(GTK_WIDGET(w.fixed().gobj()), widget->gobj(), x, y);
+    EXPECT_EQ(x, TwipsToPx(p.left));
+    EXPECT_EQ(y, TwipsToPx(p.top));
+    int width = 0, height = 0;
+    widget->get_size_request(width, height);
+    EXPECT_EQ(width, TwipsToPx(p.width));
+    EXPECT_EQ(height, TwipsToPx(p.height));
+    EXPECT_EQ(widget->get_visible(), p.shown);
+    if (p.caption) {
+      if (auto* b = dynamic_cast<Gtk::Button*>(widget)) EXPECT_EQ(b->get_label(), p.caption);
+      if (auto* l = dynamic_cast<Gtk::Label*>(widget)) EXPECT_EQ(l->get_text(), p.caption);
+    }
+  }
+  EXPECT_THROW(w.button("noSuchButton"), std::out_of_range);
+}
+
+TEST_F(LayoutTest, ClientAreaIsFixedAndTheTitleBoxIgnoresTyping) {
+  MainWindow& w = Start();
+  EXPECT_FALSE(w.get_resizable());
+  w.present();
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() > 0; }));
+  Pump();
+  // The hidden banners beyond the right edge do not widen the window.
+  EXPECT_EQ(w.get_width(), 983);
+  EXPECT_EQ(w.get_height(), 712);
+  EXPECT_FALSE(w.controls().textURL->get_editable());
+  EXPECT_EQ(GetText(*w.controls().textIP).find(u"IP address"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace mirune::testing

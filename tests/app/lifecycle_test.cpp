@@ -1,0 +1,168 @@
+// Start-up, activation and closing of the main window.
+#include <gtkmm/application.h>
+#include <sys/stat.h>
+
+#include "app/components/gtk_text.h"
+#include "app/local_ip.h"
+#include "settings/settings_file.h"
+#include "tests/app/app_fixture.h"
+#include "tests/fakes/gtk_test_util.h"
+
+namespace mirune::testing {
+namespace {
+
+using LifecycleTest = AppTest;
+
+TEST_F(LifecycleTest, StartUpWithSettingsAndReadLog) {
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  MainState& s = w.state();
+  EXPECT_EQ(s.Path_Name, app_dir());
+  EXPECT_EQ(s.handle, u"太郎");
+  EXPECT_EQ(s.pass, u"pw");
+  EXPECT_EQ(s.mail, u"taro@example.jp");
+  EXPECT_EQ(s.homepage, u"http://taro.test/");
+  EXPECT_EQ(s.last_access, LastAccess::FromText(u"2001/01/10 21:05:33"));
+  ASSERT_NE(w.controls().textLast_Access, nullptr);
+  EXPECT_EQ(GetText(*w.controls().textLast_Access), u"2001/01/10 21:05:33");
+  EXPECT_EQ(WB1().navigations, std::vector<std::u16string>{u"file:///help/index.htm"});
+  EXPECT_EQ(WB2().navigations, std::vector<std::u16string>{u"file:///help/index2.htm"});
+  EXPECT_EQ(s.para0, u"hikoshima");
+  EXPECT_EQ(s.para2, u"http://bbs.test/hikoshima/");
+  EXPECT_EQ(s.update, 1);
+  EXPECT_EQ(s.update_counter, 0);
+  EXPECT_TRUE(s.status.empty());
+  EXPECT_TRUE(s.bbs_number.empty());
+  EXPECT_EQ(GetText(*w.controls().textIP), FromUtf8(LocalIpv4()));
+  EXPECT_EQ(w.get_title(), "みるね  Ver.2.3");
+}
+
+// Without the default room's read log the fallback puts the placeholders
+// in; everything before the probe has been done, and the activation that
+// follows at once brings the file's values back.
+TEST_F(LifecycleTest, MissingReadLogRunsTheFallbackThenActivationRereads) {
+  WriteStandardSettings();
+  MainWindow& w = Start();
+  MainState& s = w.state();
+  EXPECT_EQ(s.handle, u"太郎");
+  EXPECT_EQ(s.homepage, u"http://taro.test/");
+  EXPECT_EQ(s.para0, u"hikoshima");
+  EXPECT_EQ(s.update, 1);
+  EXPECT_EQ(WB1().navigations.size(), 1u);
+  EXPECT_EQ(WB2().navigations.size(), 1u);
+  // The log folder is made at start-up; the read log itself is not.
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "log"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "log" / "hikoshima.log"));
+
+  w.Form_Load();  // start-up alone, without the activation after it
+  EXPECT_EQ(s.handle, kPlaceholderHandle);
+  EXPECT_EQ(s.pass, kPlaceholderPass);
+  EXPECT_EQ(s.mail, kPlaceholderMail);
+  EXPECT_EQ(s.homepage, kPlaceholderHomepage);
+  EXPECT_EQ(s.last_access, LastAccess::FromText(u"2001/01/10 21:05:33"));
+}
+
+// Without a settings file start-up stops at the read: the panes stay empty,
+// no room is current and the watch flag stays off. The activation fails too
+// and keeps the placeholders.
+TEST_F(LifecycleTest, MissingSettingsFileStopsStartUpAtTheRead) {
+  CreateReadLog();
+  MainWindow& w = Start();
+  MainState& s = w.state();
+  EXPECT_EQ(s.handle, kPlaceholderHandle);
+  EXPECT_EQ(s.pass, kPlaceholderPass);
+  EXPECT_EQ(s.mail, kPlaceholderMail);
+  EXPECT_EQ(s.homepage, kPlaceholderHomepage);
+  EXPECT_EQ(s.last_access.kind(), LastAccess::Kind::kEmpty);
+  EXPECT_TRUE(WB1().navigations.empty());
+  EXPECT_TRUE(WB2().navigations.empty());
+  EXPECT_TRUE(s.para0.empty());
+  EXPECT_TRUE(s.para2.empty());
+  EXPECT_EQ(s.update, 0);
+  EXPECT_EQ(s.Path_Name, app_dir());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "log"));
+}
+
+TEST_F(LifecycleTest, ActivationRereadsTheFileButLeavesTheLastAccessBox) {
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  ASSERT_NE(w.controls().textLast_Access, nullptr);
+  SetText(*w.controls().textLast_Access, u"2000/12/31 8:00:00");
+  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2000/12/31 8:00:00"));
+
+  WriteSettings({u"花子", u"", u"hana@example.jp", u"", u"2001/01/11 7:00:00"});
+  w.Form_Activate();
+  EXPECT_EQ(w.state().handle, u"花子");
+  EXPECT_EQ(w.state().pass, u"");
+  EXPECT_EQ(w.state().mail, u"hana@example.jp");
+  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2001/01/11 7:00:00"));
+  EXPECT_EQ(GetText(*w.controls().textLast_Access), u"2000/12/31 8:00:00");
+
+  // A file that has gone leaves the fields as they were.
+  std::filesystem::remove(path("mirune.ini"));
+  w.Form_Activate();
+  EXPECT_EQ(w.state().handle, u"花子");
+}
+
+// Coming back to the main window from another window of the reader (here:
+// that window leaves the application, as a closed dialog does) runs the
+// activation; the main window becoming active at start-up does not run it
+// a second time.
+TEST_F(LifecycleTest, ReturnFromAnotherWindowOfTheApplicationActivates) {
+  app_ = Gtk::Application::create("org.example.mirune.test", Gio::Application::Flags::NON_UNIQUE);
+  ASSERT_TRUE(app_->register_application());
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  app_->add_window(w);
+  EXPECT_EQ(app_->get_active_window(), &w);
+
+  Gtk::Window dialog;
+  app_->add_window(dialog);
+  ASSERT_EQ(app_->get_active_window(), &dialog);
+  WriteSettings({u"次郎", u"x", u"", u"", u"2001/01/12 6:00:00"});
+  EXPECT_EQ(w.state().handle, u"太郎");
+  app_->remove_window(dialog);
+  EXPECT_EQ(app_->get_active_window(), &w);
+  EXPECT_EQ(w.state().handle, u"次郎");
+  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2001/01/12 6:00:00"));
+  app_->remove_window(w);
+}
+
+struct CloseCase {
+  const char* name;
+  void (*close)(MainWindow&);
+};
+
+TEST_F(LifecycleTest, ClosingWritesThePosterFieldsAndTheClosingTime) {
+  const CloseCase cases[] = {
+      {"close box", [](MainWindow& w) { w.close(); }},
+      {"End button", [](MainWindow& w) { Click(w.button("commandEnd")); }},
+  };
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteStandardSettings();
+    CreateReadLog();
+    MainWindow& w = Start();
+    w.state().handle = u"taro";
+    w.state().pass.clear();
+    w.state().mail.clear();
+    w.state().homepage.clear();
+    w.present();
+    bool destroyed = false;
+    w.signal_destroy().connect([&] { destroyed = true; });
+    c.close(w);
+    EXPECT_EQ(ReadBytes("mirune.ini"), "taro\r\n\r\n\r\n\r\n2001/01/20 9:05:03\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path("mirune.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(w.state().last_access.kind(), LastAccess::Kind::kDateTime);
+    EXPECT_TRUE(destroyed);
+    window_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace mirune::testing

@@ -1,0 +1,75 @@
+// The main window on real WebKit panes: start-up shows the help pages, the
+// main pane's notifications arrive, and a screenshot is saved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/components/webkit_pane.h"
+#include "common/utf.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/e2e_util.h"
+
+namespace mirune::testing {
+namespace {
+
+class MainWindowE2E : public AppTest {
+ protected:
+  MainWindow& StartReal() {
+    addresses_.HomeBaseUrl = FileUri(MIRUNE_HELP_DIR);
+    WriteStandardSettings();
+    CreateReadLog();
+    MainWindowOptions o;
+    o.app_dir = dir_.string();
+    o.addresses = addresses_;
+    o.fetch = &fetch_;
+    o.clock = &clock_;
+    o.clipboard = &clipboard_;
+    window_ = std::make_unique<MainWindow>(o);
+    return *window_;
+  }
+};
+
+TEST_F(MainWindowE2E, StartUpShowsTheHelpPagesInBothPanes) {
+  MainWindow& w = StartReal();
+  int completes = 0, best = 0;
+  w.controls().WB1->signal_navigate_complete2().connect([&] { ++completes; });
+  w.controls().WB1->signal_progress_change().connect([&](int32_t, int32_t) {
+    best = std::max<int>(best, std::lround(w.controls().ProgressBar1->get_fraction() * 100));
+  });
+  w.present();
+  BrowserPane& wb1 = *w.controls().WB1;
+  BrowserPane& wb2 = *w.controls().WB2;
+  ASSERT_TRUE(WaitFor([&] {
+    return wb1.LocationName() == u"みるねの使い方" && wb2.LocationName() == u"みるね";
+  })) << ToUtf8(wb1.LocationName())
+      << " / " << ToUtf8(wb2.LocationName());
+  EXPECT_EQ(wb1.LocationURL(), HelpPage("index.htm"));
+  EXPECT_EQ(wb2.LocationURL(), HelpPage("index2.htm"));
+  EXPECT_EQ(completes, 1);
+  EXPECT_GT(best, 0);
+  EXPECT_LE(best, 99);
+  EXPECT_FALSE(w.controls().WBtmp->Visible());
+
+  Pump(std::chrono::milliseconds(1500));  // let the pages paint
+  std::string png = std::string(MIRUNE_SCREENSHOT_DIR) + "main_window.png";
+  ASSERT_TRUE(SaveWindowPng(GTK_WIDGET(w.gobj()), png));
+  std::printf("screenshot: %s\n", png.c_str());
+
+  // The how-to command and back across the two panes' real histories.
+  Click(w.button("commandHowtouse"));
+  ASSERT_TRUE(WaitFor([&] { return wb2.LocationURL() == HelpPage("index.htm"); }));
+  Click(w.button("commandChat2"));
+  ASSERT_TRUE(WaitFor([&] {
+    return wb1.LocationURL() == HelpPage("chat.htm") && wb2.LocationName() == u"white.htm";
+  }));
+  EXPECT_TRUE(WaitFor([&] { return completes == 2; }));
+  Click(w.button("commandBack"));
+  EXPECT_TRUE(WaitFor([&] {
+    return wb1.LocationURL() == HelpPage("index.htm") && wb2.LocationURL() == HelpPage("index.htm");
+  }));
+  EXPECT_EQ(w.controls().txtAllComment->get_text(), " ");
+}
+
+}  // namespace
+}  // namespace mirune::testing

@@ -1,0 +1,171 @@
+// The WebKit pane: notifications, history, replaced navigations, the
+// default code page, new windows and the hand-over pane.
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/components/webkit_pane.h"
+#include "common/utf.h"
+#include "tests/app/e2e_util.h"
+
+namespace mirune::testing {
+namespace {
+
+struct Launch {
+  std::string uri, mime;
+};
+
+class PaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Make(false); }
+  void TearDown() override {
+    window_.unset_child();
+    pane_.reset();
+    window_.destroy();
+  }
+  void Make(bool hand_over) {
+    if (pane_) window_.unset_child();
+    WebKitPane::Options o;
+    o.name = hand_over ? "WBtmp" : "WB1";
+    o.hand_over = hand_over;
+    o.launch = [this](const std::string& uri, const std::string& mime) {
+      launches_.push_back({uri, mime});
+    };
+    pane_ = std::make_unique<WebKitPane>(o);
+    completes_ = 0;
+    progress_.clear();
+    pane_->signal_navigate_complete2().connect([this] { ++completes_; });
+    pane_->signal_progress_change().connect([this](int32_t p, int32_t max) {
+      progress_.push_back({p, max});
+    });
+    window_.set_child(*pane_->widget());
+    window_.set_default_size(600, 400);
+    window_.present();
+  }
+  // Waits for the next NavigateComplete2.
+  bool NextComplete() {
+    int before = completes_;
+    return WaitFor([&] { return completes_ > before; });
+  }
+  bool Load(const std::string& page) {
+    pane_->Navigate(HelpPage(page));
+    return NextComplete();
+  }
+
+  Gtk::Window window_;
+  std::unique_ptr<WebKitPane> pane_;
+  int completes_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> progress_;
+  std::vector<Launch> launches_;
+};
+
+TEST_F(PaneTest, CompletionProgressAndTitleOfAShiftJisPage) {
+  ASSERT_TRUE(Load("index.htm"));
+  EXPECT_EQ(pane_->LocationURL(), HelpPage("index.htm"));
+  // The page declares no character set: its CP932 title reads right only
+  // when the pane decodes such pages as Shift_JIS.
+  EXPECT_TRUE(WaitFor([&] { return pane_->LocationName() == u"みるねの使い方"; }))
+      << ToUtf8(pane_->LocationName());
+  ASSERT_TRUE(WaitFor([&] { return !progress_.empty() && progress_.back().second == 0; }));
+  bool some_progress = false;
+  for (auto [p, max] : progress_) some_progress |= max == 10000 && p > 0 && p <= 10000;
+  EXPECT_TRUE(some_progress);
+  EXPECT_EQ(completes_, 1);
+}
+
+TEST_F(PaneTest, LocalPageWithoutTitleIsNamedByItsFile) {
+  ASSERT_TRUE(Load("white.htm"));
+  Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(pane_->LocationName(), u"white.htm");
+}
+
+TEST_F(PaneTest, BackAndForwardAcrossTwoNavigations) {
+  EXPECT_FALSE(pane_->GoBack());
+  EXPECT_FALSE(pane_->GoForward());
+  ASSERT_TRUE(Load("index2.htm"));
+  ASSERT_TRUE(Load("chat.htm"));
+  EXPECT_FALSE(pane_->GoForward());
+  ASSERT_TRUE(pane_->GoBack());
+  ASSERT_TRUE(NextComplete());
+  EXPECT_EQ(pane_->LocationURL(), HelpPage("index2.htm"));
+  EXPECT_FALSE(pane_->GoBack());
+  ASSERT_TRUE(pane_->GoForward());
+  ASSERT_TRUE(NextComplete());
+  EXPECT_EQ(pane_->LocationURL(), HelpPage("chat.htm"));
+  EXPECT_FALSE(pane_->GoForward());
+}
+
+// The list command shows a waiting page, fetches (the main loop does not
+// run meanwhile) and then shows the list: only the last navigation is
+// reported.
+TEST_F(PaneTest, ANavigationReplacedInTheSameHandlerIsNotReported) {
+  ASSERT_TRUE(Load("index2.htm"));
+  pane_->Navigate(HelpPage("wait_hiko.htm"));
+  pane_->Navigate(HelpPage("chat.htm"));
+  ASSERT_TRUE(NextComplete());
+  Pump(std::chrono::milliseconds(500));
+  EXPECT_EQ(completes_, 2);
+  EXPECT_EQ(pane_->LocationURL(), HelpPage("chat.htm"));
+
+  // The waiting page's load has begun before the handler blocks.
+  progress_.clear();
+  pane_->Navigate(HelpPage("wait_hiko.htm"));
+  ASSERT_TRUE(WaitFor([&] { return !progress_.empty(); }));
+  g_usleep(300 * 1000);  // a fetch that blocks the UI thread
+  pane_->Navigate(HelpPage("index.htm"));
+  ASSERT_TRUE(NextComplete());
+  Pump(std::chrono::milliseconds(500));
+  EXPECT_EQ(completes_, 3);
+  EXPECT_EQ(pane_->LocationURL(), HelpPage("index.htm"));
+}
+
+TEST_F(PaneTest, NewWindowRequestsGoToTheDefaultBrowser) {
+  WebKitSettings* settings = webkit_web_view_get_settings(pane_->view());
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  const char* pages[] = {
+      "<script>window.open('http://127.0.0.1:9/opened.html')</script>",
+      "<a id=a href='http://127.0.0.1:9/blank.html' target=_blank>x</a>"
+      "<script>document.getElementById('a').click()</script>",
+  };
+  const char* expected[] = {"http://127.0.0.1:9/opened.html", "http://127.0.0.1:9/blank.html"};
+  for (int i = 0; i < 2; ++i) {
+    launches_.clear();
+    webkit_web_view_load_html(pane_->view(), pages[i], "file:///");
+    ASSERT_TRUE(WaitFor([&] { return !launches_.empty(); })) << i;
+    Pump();
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_EQ(launches_[0].uri, expected[i]);
+    EXPECT_EQ(launches_[0].mime, "");
+  }
+}
+
+TEST_F(PaneTest, HandOverPaneGivesPlaylistsToTheirApplication) {
+  Make(true);
+  EXPECT_FALSE(pane_->Visible());
+  pane_->Navigate(u"http://127.0.0.1:9/radio/ram/1.ram");
+  ASSERT_TRUE(WaitFor([&] { return !launches_.empty(); }));
+  EXPECT_EQ(launches_[0].uri, "http://127.0.0.1:9/radio/ram/1.ram");
+  EXPECT_EQ(launches_[0].mime, "audio/x-pn-realaudio");
+
+  // An address without a known extension is handed over with the type the
+  // server gives.
+  LoopbackServer server;
+  server.server().Get("/play", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("http://127.0.0.1:9/stream\n", "audio/x-scpls");
+  });
+  ASSERT_TRUE(server.Start());
+  launches_.clear();
+  pane_->Navigate(FromUtf8(server.url("/play")));
+  ASSERT_TRUE(WaitFor([&] { return !launches_.empty(); }));
+  EXPECT_EQ(launches_[0].uri, server.url("/play"));
+  EXPECT_EQ(launches_[0].mime, "audio/x-scpls");
+  Pump();
+  EXPECT_EQ(completes_, 0);
+  EXPECT_FALSE(pane_->Visible());
+}
+
+}  // namespace
+}  // namespace mirune::testing
