@@ -1,5 +1,8 @@
 #include "chat/chat_window.h"
 
+#include <gdkmm/display.h>
+#include <gtkmm/stylecontext.h>
+
 #include <utility>
 
 #include "app/components/gtk_text.h"
@@ -15,6 +18,16 @@ namespace mirune {
 namespace {
 
 constexpr int kEnterKey = 13;
+
+// Compact controls at the old desktop's 9-point size, so that captions fit
+// their fixed places.
+constexpr char kCss[] = R"(
+window.mirune-chat { font-size: 9pt; }
+window.mirune-chat button { min-height: 0; min-width: 0; padding: 0 2px; }
+window.mirune-chat entry { min-height: 0; padding: 0 3px; }
+window.mirune-chat checkbutton { min-height: 0; padding: 0; }
+window.mirune-chat label.chat-status { border-top: 1px solid alpha(currentColor, 0.3); padding: 2px 4px; }
+)";
 
 // A GtkLabel cuts its text at a NUL; show it as a visible symbol instead.
 std::string DisplayText(std::u16string text) {
@@ -38,16 +51,27 @@ ChatWindow::ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock
   Form_Load();
 }
 
-ChatWindow::~ChatWindow() = default;
+ChatWindow::~ChatWindow() {
+  if (auto display = Gdk::Display::get_default()) {
+    Gtk::StyleContext::remove_provider_for_display(display, css_);
+  }
+}
 
 void ChatWindow::BuildControls() {
   set_title("みるねチャット");
   set_name("formChat");
-  set_default_size(TwipsToPx(7560), TwipsToPx(6840));
+  set_default_size(TwipsToPx(7560), TwipsToPx(7200));
   set_resizable(false);
   // Closed means hidden; whoever opened the window then lets it go.
   set_hide_on_close(true);
   set_child(fixed_);
+  css_ = Gtk::CssProvider::create();
+  css_->load_from_data(kCss);
+  if (auto display = Gdk::Display::get_default()) {
+    Gtk::StyleContext::add_provider_for_display(display, css_,
+                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  add_css_class("mirune-chat");
 
   struct Named {
     Gtk::Widget& widget;
@@ -73,7 +97,8 @@ void ChatWindow::BuildControls() {
   Label2.set_text("先に声を掛ける人がチェックしてください↑");
   Label4.set_text("両者がチェックするとお互いのメッセージが見えません");
   Label3.set_text("相手に送るメッセージ（リターンで送信します）");
-  for (Gtk::Label* l : {&Label1, &Label2, &Label3, &Label4, &SB}) l->set_xalign(0);
+  for (Gtk::Label* l : {&Label1, &Label3, &Label4, &SB}) l->set_xalign(0);
+  Label2.set_xalign(1);  // its arrow ends under OSvr
   CBind.set_label("接続");
   Command1.set_label("△メッセージのクリア");
   Command2.set_label("▽メッセージのクリア");
@@ -84,8 +109,12 @@ void ChatWindow::BuildControls() {
   lb_scroll_.set_child(LB);
   lb_scroll_.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::ALWAYS);
   lb_scroll_.set_has_frame(true);
-  SB.add_css_class("statusbar");
-  SB.set_margin_start(4);
+  // Long reports wrap, and can be selected to copy a command from them.
+  SB.add_css_class("chat-status");
+  SB.set_wrap(true);
+  SB.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+  SB.set_selectable(true);
+  SB.set_focusable(false);
   DrawChatBanner(Image1);
 
   Place(fixed_, Label1, 120, 150, 2280, 270);
@@ -93,7 +122,7 @@ void ChatWindow::BuildControls() {
   Place(fixed_, OSvr, 4380, 120, 330, 315);
   Place(fixed_, CBind, 4740, 90, 1020, 375);
   Place(fixed_, Image1, 5880, 60, 1560, 900);
-  Place(fixed_, Label2, 120, 540, 5640, 270);
+  Place(fixed_, Label2, 120, 540, 4500, 270);
   Place(fixed_, Label4, 120, 810, 5640, 270);
   Place(fixed_, lb_scroll_, 120, 1140, 7320, 3420);
   Place(fixed_, Command1, 5280, 4620, 2160, 375);
@@ -101,7 +130,7 @@ void ChatWindow::BuildControls() {
   Place(fixed_, Command2, 5280, 5040, 2160, 375);
   Place(fixed_, TInput, 120, 5460, 7320, 375);
   Place(fixed_, CClose, 5880, 5940, 1560, 375);
-  Place(fixed_, SB, 0, 6480, 7560, 330);
+  Place(fixed_, SB, 0, 6390, 7560, 810);
 
   CBind.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CBind_Click));
   // Enter in the box; other keys are typed as usual.

@@ -5,6 +5,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
@@ -73,6 +74,7 @@ class ChatWindow : public Gtk::Window {
   std::u16string peer_address_;  // the peer's numeric address, from "接続"
   std::vector<std::u16string> lb_items_;
 
+  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;
   Gtk::ScrolledWindow lb_scroll_;
   // OSvr's hidden partner: in a group an active option button cannot be

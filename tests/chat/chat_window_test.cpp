@@ -164,13 +164,18 @@ TEST_F(ChatWindowTest, EnterSendsOneLineListsItAndEmptiesTheBox) {
 
 TEST_F(ChatWindowTest, EachDatagramFromThePeerIsOneItem) {
   ChatWindow& w = Connected(false, u"peer.example");
-  socket_->Deliver("\x82\xA0\r\nline2\r\n\tend", u"192.0.2.7");
+  socket_->Deliver(std::string("\x82\xA0\r\nline2\r\n\tend\0!", 17), u"192.0.2.7");
   socket_->Deliver("", u"192.0.2.7");
   socket_->Deliver("from elsewhere", u"192.0.2.8");
-  EXPECT_EQ(w.LBItems(), (std::vector<std::u16string>{u"あ\r\nline2\r\n\tend", u""}));
+  EXPECT_EQ(w.LBItems(),
+            (std::vector<std::u16string>{std::u16string(u"あ\r\nline2\r\n\tend\0!", 16), u""}));
   int rows = 0;
   for (auto* row = w.LB.get_first_child(); row; row = row->get_next_sibling()) ++rows;
   EXPECT_EQ(rows, 2);
+  // The list shows the whole text; a NUL as a visible symbol.
+  auto* shown = dynamic_cast<Gtk::Label*>(w.LB.get_row_at_index(0)->get_child());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->get_text().raw(), "あ\r\nline2\r\n\tend\u2400!");
 }
 
 TEST_F(ChatWindowTest, ClearButtons) {
