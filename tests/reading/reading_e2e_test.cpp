@@ -1,0 +1,190 @@
+// The reader's window with real WebKit panes and the real page fetch against
+// the demo BBS: a thread visit fills the thread boxes and the read log and
+// puts the reply form into the lower pane, and a reply typed there reaches
+// the BBS.
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit/webkit.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/components/gtk_text.h"
+#include "app/main_window.h"
+#include "common/text_lines.h"
+#include "common/utf.h"
+#include "reading/read_log.h"
+#include "reading/thread_address.h"
+#include "settings/settings_file.h"
+#include "tests/e2e_support/demo_bbs_process.h"
+#include "tests/fakes/fakes.h"
+#include "tests/fakes/gtk_test_util.h"
+
+namespace mirune {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::WaitFor;
+
+constexpr auto kLoadTimeout = std::chrono::seconds(30);
+
+WebKitWebView* ViewOf(BrowserPane& pane) {
+  Gtk::Widget* w = pane.widget();
+  return w ? WEBKIT_WEB_VIEW(w->gobj()) : nullptr;
+}
+
+bool Loaded(WebKitWebView* view, const std::string& uri_suffix) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri || webkit_web_view_is_loading(view)) return false;
+  const std::string u = uri;
+  return u.size() >= uri_suffix.size() &&
+         u.compare(u.size() - uri_suffix.size(), uri_suffix.size(), uri_suffix) == 0;
+}
+
+// Runs a script in the page and waits for it to end; false on a failure.
+bool RunScript(WebKitWebView* view, const std::string& script) {
+  struct Done {
+    bool finished = false, ok = false;
+  } done;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* d = static_cast<Done*>(data);
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        d->ok = value != nullptr;
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);
+        d->finished = true;
+      },
+      &done);
+  return WaitFor([&] { return done.finished; }, kLoadTimeout) && done.ok;
+}
+
+// A picture of the window for a person to look at; nothing when it fails.
+void SaveScreenshot(Gtk::Window& window, const std::string& name) {
+  testing::Pump(std::chrono::milliseconds(500));  // let the panes draw
+  GtkWidget* widget = GTK_WIDGET(window.gobj());
+  const int w = gtk_widget_get_width(widget), h = gtk_widget_get_height(widget);
+  GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(widget));
+  if (w <= 0 || h <= 0 || !renderer) return;
+  GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+  GtkSnapshot* snapshot = gtk_snapshot_new();
+  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
+  if (GskRenderNode* node = gtk_snapshot_free_to_node(snapshot)) {
+    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(w), static_cast<float>(h));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
+    if (texture) {
+      gdk_texture_save_to_png(texture, (std::string(MIRUNE_SCREENSHOT_DIR) + name).c_str());
+      g_object_unref(texture);
+    }
+    gsk_render_node_unref(node);
+  }
+  g_object_unref(paintable);
+}
+
+class ReadingE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(bbs_.ok()) << bbs_.error();
+    dir_ = fs::temp_directory_path() / ("mirune_reading_e2e_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The poster details the reply form is filled with; the name holds
+    // characters that end an attribute or start a reference in HTML.
+    const std::array<std::u16string, kSettingsLines> settings = {kHandle, u"pw", kMail, u"",
+                                                                 u"2001/01/20 9:05:03"};
+    ASSERT_EQ(WriteSettingsLines((dir_ / kSettingsFileName).string(), settings).status,
+              SettingsWrite::Status::kOk);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string app_dir() const { return dir_.string() + "/"; }
+
+  static constexpr char16_t kHandle[] = u"彦島\"太郎&花子";
+  static constexpr char16_t kMail[] = u"taro@example.jp";
+
+  DemoBbsProcess bbs_;
+  fs::path dir_;
+  testing::FakeClipboard clipboard_;
+};
+
+TEST_F(ReadingE2eTest, ThreadVisitsAndAReplyFromTheLowerPane) {
+  MainWindowOptions options;
+  options.app_dir = app_dir();
+  Addresses addresses = DefaultAddresses(app_dir());
+  addresses.BbsBaseUrl = bbs_.base_url();
+  addresses.HomeBaseUrl = FileUri(MIRUNE_HELP_DIR);
+  options.addresses = addresses;
+  options.clipboard = &clipboard_;
+  MainWindow window(options);
+  window.present();
+  MainControls& c = window.controls();
+  WebKitWebView* wb1 = ViewOf(*c.WB1);
+  WebKitWebView* wb2 = ViewOf(*c.WB2);
+  ASSERT_TRUE(wb1 && wb2);
+  ASSERT_TRUE(
+      WaitFor([&] { return Loaded(wb1, "index.htm") && Loaded(wb2, "index2.htm"); }, kLoadTimeout));
+  int wb2_arrivals = 0;
+  c.WB2->signal_navigate_complete2().connect([&] { ++wb2_arrivals; });
+
+  // The newest thread of hikoshima, as the room page links it.
+  const std::vector<std::string> threads = bbs_.ThreadPaths("hikoshima");
+  ASSERT_FALSE(threads.empty());
+  const std::u16string url = bbs_.base_url() + FromUtf8(threads.front().substr(1));
+  const ThreadAddress cut = CutThreadAddress(url);
+  ASSERT_EQ(cut.thread_number.size(), 6u);
+
+  // First visit.
+  c.WB1->Navigate(url);
+  ASSERT_TRUE(WaitFor(
+      [&] { return wb2_arrivals == 1 && Loaded(wb1, ".html") && Loaded(wb2, "comment.htm"); },
+      kLoadTimeout));
+  EXPECT_EQ(window.state().bbs_number, cut.thread_number);
+  EXPECT_EQ(GetText(*c.textMSGNo), cut.thread_number);
+  EXPECT_EQ(GetText(*c.txtAllComment), FromUtf8(std::to_string(cut.comment_count)));
+  EXPECT_EQ(GetText(*c.txtLastCommentNo), u"0");
+  EXPECT_EQ(GetText(*c.Text5), kFirstReadMessage);
+  const std::u16string log_line =
+      cut.thread_number + u"," + FromUtf8(std::to_string(cut.read_up_to));
+  const auto log = ReadLinesCp932(app_dir() + "log/hikoshima.log");
+  ASSERT_TRUE(log.has_value());
+  ASSERT_EQ(log->size(), 100u);
+  EXPECT_EQ(log->front(), log_line);
+
+  // Second visit: the count stored on the first.
+  c.WB1->Navigate(url);
+  ASSERT_TRUE(
+      WaitFor([&] { return wb2_arrivals == 2 && Loaded(wb2, "comment.htm"); }, kLoadTimeout));
+  EXPECT_EQ(GetText(*c.Text5), kReadBeforeMessage);
+  EXPECT_EQ(GetText(*c.txtLastCommentNo), FromUtf8(std::to_string(cut.read_up_to)));
+
+  // A reply typed into the lower pane's form and submitted there.
+  const std::u16string message = u"彦島から返信します。ありがとう～①";
+  ASSERT_TRUE(RunScript(wb2, "document.querySelector('textarea[name=msg]').value = '" +
+                                 ToUtf8(message) + "'; true;"));
+  SaveScreenshot(window, "reading_reply_form.png");
+  ASSERT_TRUE(RunScript(wb2, "document.querySelector('input[type=submit]').click(); true;"));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const char* uri = webkit_web_view_get_uri(wb2);
+        return uri && std::string(uri).find("comment.php3") != std::string::npos &&
+               !webkit_web_view_is_loading(wb2);
+      },
+      kLoadTimeout));
+  EXPECT_TRUE(bbs_.Logged("POST /program/comment.php3"));
+
+  // The BBS stored the reply with the poster's details intact.
+  const std::u16string page = bbs_.FetchCp932("/hikoshima/" + ToUtf8(cut.thread_number) + ".html");
+  EXPECT_NE(page.find(u"<dd>" + message + u"</dd>"), std::u16string::npos);
+  EXPECT_NE(page.find(u"名前：<b>彦島&quot;太郎&amp;花子</b>"), std::u16string::npos);
+  EXPECT_NE(page.find(u"メール：taro@example.jp"), std::u16string::npos);
+  SaveScreenshot(window, "reading_reply_posted.png");
+}
+
+}  // namespace
+}  // namespace mirune
