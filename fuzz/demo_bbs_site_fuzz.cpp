@@ -13,6 +13,19 @@
 #include "tools/demo_bbs/civil_time.h"
 #include "tools/demo_bbs/seed.h"
 
+namespace {
+
+void Check(const mirune::demo_bbs::HttpResponse& r) {
+  if (r.status != 200 && r.status != 301 && r.status != 404) std::abort();
+  if (r.content_type == mirune::demo_bbs::kHtmlType) {
+    const std::u16string text = mirune::DecodeCp932(r.body);
+    if (text.find(u'\uFFFD') != std::u16string::npos) std::abort();
+    if (mirune::EncodeCp932(text).bytes != r.body) std::abort();
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirune::demo_bbs;
   if (size == 0) return 0;
@@ -24,21 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (line_end != std::string_view::npos) request.body = std::string(input.substr(line_end + 1));
   request.content_type = "application/x-www-form-urlencoded";
 
-  const mirune::DateTime now{2001, 1, 20, 12, 0, 0};
+  static const mirune::DateTime now{2001, 1, 20, 12, 0, 0};
+  static const BbsStore seeded = [] {
+    BbsStore store;
+    SeedStore(store, now);
+    return store;
+  }();
   FixedClock clock(now);
-  BbsStore store;
-  SeedStore(store, now);
-  BbsSite site(std::move(store), clock);
-  // Twice, so a stored post is also read back.
-  for (int round = 0; round < 2; ++round) {
-    const HttpResponse r = site.Handle(request);
-    if (r.status != 200 && r.status != 301 && r.status != 404) std::abort();
-    if (r.content_type == kHtmlType) {
-      const std::u16string text = mirune::DecodeCp932(r.body);
-      if (text.find(u'\uFFFD') != std::u16string::npos) std::abort();
-      if (mirune::EncodeCp932(text).bytes != r.body) std::abort();
-    }
-    request.method = "GET";
+  BbsSite site(seeded, clock);  // a fresh copy of the seed board per input
+  Check(site.Handle(request));
+  // After a post, a thread page shows what may have been stored (the answer
+  // to a new thread shows its title).
+  if (request.method == "POST") {
+    Check(site.Handle(HttpRequest{"GET", "/hikoshima/200021.html", "", ""}));
   }
   return 0;
 }
