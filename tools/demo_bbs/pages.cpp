@@ -79,8 +79,9 @@ std::string EncodePage(std::u16string_view page) {
 std::u16string ListHeader(std::u16string_view title, std::u16string_view subtitle) {
   std::u16string block =
       u"防熱ネット　" + HtmlEscape(title) + u"</h2>\n<p>" + HtmlEscape(subtitle) + u"</p>\n<hr>\n";
-  if (block.size() > kListHeaderCut) block = u"防熱ネット</h2>\n<hr>\n";
-  block.append(kListHeaderCut - block.size(), u' ');
+  const std::size_t length = 2 + kListHeaderFollowing;  // the marker and what follows
+  if (block.size() > length - 2) block = u"防熱ネット</h2>\n<hr>\n";
+  block.append(length - block.size(), u' ');
   return Head(title) + u"<h2>" + block;
 }
 

@@ -16,10 +16,11 @@ std::u16string HtmlEscape(std::u16string_view text);
 std::string EncodePage(std::u16string_view page);
 
 // A room page or search answer begins with this header. Its first "防熱" is
-// followed by exactly 246 characters before the list, so a reader that cuts
-// the header at "防熱" + 246 keeps exactly the list.
+// followed by exactly 246 characters before the list, the last two of them
+// blanks, so a reader that drops the 246 characters from the marker on keeps
+// the list behind two blanks.
 std::u16string ListHeader(std::u16string_view title, std::u16string_view subtitle);
-inline constexpr std::size_t kListHeaderCut = 246;
+inline constexpr std::size_t kListHeaderFollowing = 246;
 
 // "../<room>/<NNNNNN>_<count>.html", relative to a room or program page.
 std::u16string ThreadLink(const Thread& t);
