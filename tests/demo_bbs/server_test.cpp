@@ -82,7 +82,7 @@ TEST_F(ServerTest, AnswersWithTheContentTypes) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=Shift_JIS");
-  EXPECT_NE(DecodeCp932(page->body).find(u"彦島熱"), std::u16string::npos);
+  EXPECT_NE(DecodeCp932(page->body).find(u"彦熱"), std::u16string::npos);
   const auto list = client.Get("/radio/ram/3.ram");
   ASSERT_TRUE(list);
   EXPECT_EQ(list->get_header_value("Content-Type"), "audio/x-pn-realaudio");

@@ -74,7 +74,7 @@ TEST_F(SiteTest, PagesAreCp932Html) {
     EXPECT_EQ(text.find(u'\uFFFD'), std::u16string::npos) << target;
     EXPECT_EQ(EncodeCp932(text).bytes, r.body) << target;
   }
-  EXPECT_NE(Page("/").find(u"<a href=\"hikoshima/\">彦島熱</a>"), std::u16string::npos);
+  EXPECT_NE(Page("/").find(u"<a href=\"hikoshima/\">彦熱</a>"), std::u16string::npos);
   EXPECT_NE(Page("/hikoshima/").find(u"防熱"), std::u16string::npos);
 }
 

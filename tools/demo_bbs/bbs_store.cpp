@@ -11,8 +11,9 @@ bool IsRoom(std::string_view key) {
 }
 
 std::u16string RoomCaption(std::string_view key) {
-  static const char16_t* const kCaptions[] = {u"もの熱", u"宇部熱", u"下関熱",   u"韓国熱",
-                                              u"鉄分",   u"彦島熱", u"平家物語", u"防府熱"};
+  // The captions of the reader's room buttons.
+  static const char16_t* const kCaptions[] = {u"mono熱", u"宇部熱", u"下熱",     u"韓熱",
+                                              u"鉄分",   u"彦熱",   u"平家物語", u"防府熱"};
   for (std::size_t i = 0; i < kRooms.size(); ++i) {
     if (kRooms[i] == key) return kCaptions[i];
   }

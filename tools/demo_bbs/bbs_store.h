@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, 8> kRooms = {
     "mono", "ube", "shimonoseki", "korea", "rail", "hikoshima", "heike", "hofu"};
 bool IsRoom(std::string_view key);
 
-// A room's display name ("彦島熱" for hikoshima).
+// A room's display name ("彦熱" for hikoshima, as on the reader's button).
 std::u16string RoomCaption(std::string_view key);
 
 // Limits that keep the board small.
