@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -35,7 +37,7 @@ std::u16string DecodeCp932(std::string_view bytes) {
   conv.Reset();
   std::u16string out;
   out.reserve(bytes.size());
-  std::vector<char> buf(8192);
+  std::array<char, 8192> buf;
   char* in = const_cast<char*>(bytes.data());
   size_t in_left = bytes.size();
   while (in_left > 0) {
@@ -59,40 +61,67 @@ std::u16string DecodeCp932(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// CP932 bytes of every BMP character, worked out once: {0, 0} for a
+// character CP932 does not hold, one byte {b, 0} or two {lead, trail}.
+// iconv maps a few characters CP932 lacks to a look-alike (U+00A5 to 0x5C,
+// which reads back as "\\"): only a round trip counts as held.
+class EncodeTable {
+ public:
+  EncodeTable() : codes_(0x10000) {
+    Iconv conv("CP932", "UTF-16LE");
+    for (std::uint32_t c = 0; c < 0x10000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;  // a surrogate alone is no character
+      if (c < 0x80) {
+        codes_[c] = {static_cast<char>(c), 0};
+        continue;
+      }
+      char in_bytes[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+      char buf[8];
+      char* in = in_bytes;
+      size_t in_len = sizeof(in_bytes);
+      char* o = buf;
+      size_t o_left = sizeof(buf);
+      conv.Reset();
+      const size_t r = iconv(conv.get(), &in, &in_len, &o, &o_left);
+      const size_t n = sizeof(buf) - o_left;
+      if (r == static_cast<size_t>(-1) || in_len != 0 || n == 0 || n > 2) continue;
+      if (DecodeCp932(std::string_view(buf, n)) != std::u16string(1, static_cast<char16_t>(c))) {
+        continue;
+      }
+      codes_[c] = {buf[0], n == 2 ? buf[1] : '\0'};
+    }
+  }
+  // Appends the bytes of c; false when CP932 does not hold it.
+  bool Append(char16_t c, std::string& out) const {
+    if (c == 0) {
+      out.push_back('\0');
+      return true;
+    }
+    const auto& code = codes_[c];
+    if (code[0] == 0) return false;
+    out.push_back(code[0]);
+    if (code[1] != 0) out.push_back(code[1]);
+    return true;
+  }
+
+ private:
+  std::vector<std::array<char, 2>> codes_;
+};
+
+}  // namespace
+
 EncodeResult EncodeCp932(std::u16string_view text) {
+  static const EncodeTable table;
   EncodeResult result;
-  thread_local Iconv conv("CP932", "UTF-16LE");
   std::string out;
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c < 0x80) {  // ASCII maps to itself, "\" and "~" included.
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    // CP932 holds no character outside the BMP, and a surrogate alone is no
-    // character at all.
-    if (c >= 0xD800 && c <= 0xDFFF) {
+    if (!table.Append(text[i], out)) {
       result.bad_index = i;
       return result;
     }
-    char in_bytes[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    char buf[8];
-    char* in = in_bytes;
-    size_t in_len = sizeof(in_bytes);
-    char* o = buf;
-    size_t o_left = sizeof(buf);
-    conv.Reset();
-    const size_t r = iconv(conv.get(), &in, &in_len, &o, &o_left);
-    const std::string_view encoded(buf, sizeof(buf) - o_left);
-    // iconv maps a few characters CP932 lacks to a look-alike (U+00A5 to
-    // 0x5C, which reads back as "\"): only a round trip counts as held.
-    if (r == static_cast<size_t>(-1) || in_len != 0 ||
-        DecodeCp932(encoded) != std::u16string(1, c)) {
-      result.bad_index = i;
-      return result;
-    }
-    out.append(encoded);
   }
   result.ok = true;
   result.bytes = std::move(out);
