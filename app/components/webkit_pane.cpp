@@ -51,6 +51,17 @@ struct WebKitPane::Handlers {
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, gpointer data) {
     auto* pane = static_cast<WebKitPane*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      // A link or script asking for a new window: the default web browser
+      // opens the address; the reader opens no window of its own.
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitURIRequest* request = webkit_navigation_action_get_request(
+          webkit_navigation_policy_decision_get_navigation_action(nav));
+      const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+      webkit_policy_decision_ignore(decision);
+      if (uri && *uri && std::string(uri) != "about:blank") pane->Launch(uri, "");
+      return TRUE;
+    }
     if (!pane->options_.hand_over) return FALSE;
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
       auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);

@@ -27,8 +27,9 @@ class LoopbackServer {
   bool Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
+    // The socket already listens: requests wait in its queue until the
+    // thread accepts them.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
     return true;
   }
   void Stop() {

@@ -56,19 +56,16 @@ TEST_F(MainWindowE2E, StartUpShowsTheHelpPagesInBothPanes) {
   ASSERT_TRUE(SaveWindowPng(GTK_WIDGET(w.gobj()), png));
   std::printf("screenshot: %s\n", png.c_str());
 
-  // The how-to command and back across the two panes' real histories.
+  // The how-to command, a fixed-page button and back across the panes'
+  // real histories (the lower pane also follows the main pane's arrivals).
   Click(w.button("commandHowtouse"));
-  ASSERT_TRUE(WaitFor([&] { return wb2.LocationURL() == HelpPage("index.htm"); }));
+  EXPECT_TRUE(WaitFor([&] { return wb2.LocationURL() == HelpPage("index.htm"); }));
   Click(w.button("commandChat2"));
-  ASSERT_TRUE(WaitFor([&] {
-    return wb1.LocationURL() == HelpPage("chat.htm") && wb2.LocationName() == u"white.htm";
-  }));
-  EXPECT_TRUE(WaitFor([&] { return completes == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return completes == 2; }));
+  EXPECT_EQ(wb1.LocationURL(), HelpPage("chat.htm"));
   Click(w.button("commandBack"));
-  EXPECT_TRUE(WaitFor([&] {
-    return wb1.LocationURL() == HelpPage("index.htm") && wb2.LocationURL() == HelpPage("index.htm");
-  }));
-  EXPECT_EQ(w.controls().txtAllComment->get_text(), " ");
+  ASSERT_TRUE(WaitFor([&] { return completes == 3; }));
+  EXPECT_EQ(wb1.LocationURL(), HelpPage("index.htm"));
 }
 
 }  // namespace

@@ -122,32 +122,53 @@ TEST_F(PaneTest, ANavigationReplacedInTheSameHandlerIsNotReported) {
   EXPECT_EQ(pane_->LocationURL(), HelpPage("index.htm"));
 }
 
+// Nothing listens at this port; no request is made to it.
+constexpr char kElsewhere[] = "http://127.0.0.1:45678/";
+
 TEST_F(PaneTest, NewWindowRequestsGoToTheDefaultBrowser) {
   WebKitSettings* settings = webkit_web_view_get_settings(pane_->view());
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-  const char* pages[] = {
-      "<script>window.open('http://127.0.0.1:9/opened.html')</script>",
-      "<a id=a href='http://127.0.0.1:9/blank.html' target=_blank>x</a>"
-      "<script>document.getElementById('a').click()</script>",
+  const std::string link = "<body style='margin:0'><a id=a href='" + std::string(kElsewhere) +
+                           "blank.html' target=_blank style='display:block;height:300px'>link</a>";
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* pointer;  // a real click by xdotool at the window's 0,0
+    std::string opened;
+  } cases[] = {
+      {"script", "<script>window.open('" + std::string(kElsewhere) + "opened.html')</script>",
+       nullptr, std::string(kElsewhere) + "opened.html"},
+      {"scripted click", link + "<script>document.getElementById('a').click()</script>", nullptr,
+       std::string(kElsewhere) + "blank.html"},
+      {"user's click", link, "xdotool mousemove 40 40 sleep 0.3 click 1",
+       std::string(kElsewhere) + "blank.html"},
   };
-  const char* expected[] = {"http://127.0.0.1:9/opened.html", "http://127.0.0.1:9/blank.html"};
-  for (int i = 0; i < 2; ++i) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.pointer && !g_find_program_in_path("xdotool")) continue;
     launches_.clear();
-    webkit_web_view_load_html(pane_->view(), pages[i], "file:///");
-    ASSERT_TRUE(WaitFor([&] { return !launches_.empty(); })) << i;
-    Pump();
+    webkit_web_view_load_html(pane_->view(), c.page.c_str(), "file:///");
+    if (c.pointer) {
+      ASSERT_TRUE(NextComplete());
+      Pump(std::chrono::milliseconds(300));
+      ASSERT_TRUE(g_spawn_command_line_async(c.pointer, nullptr));
+    }
+    ASSERT_TRUE(WaitFor([&] { return !launches_.empty(); }));
+    Pump(std::chrono::milliseconds(300));
     ASSERT_EQ(launches_.size(), 1u);
-    EXPECT_EQ(launches_[0].uri, expected[i]);
+    EXPECT_EQ(launches_[0].uri, c.opened);
     EXPECT_EQ(launches_[0].mime, "");
+    // The pane itself stays on the page with the link.
+    EXPECT_EQ(pane_->LocationURL(), u"file:///");
   }
 }
 
 TEST_F(PaneTest, HandOverPaneGivesPlaylistsToTheirApplication) {
   Make(true);
   EXPECT_FALSE(pane_->Visible());
-  pane_->Navigate(u"http://127.0.0.1:9/radio/ram/1.ram");
+  pane_->Navigate(u"http://127.0.0.1:45678/radio/ram/1.ram");
   ASSERT_TRUE(WaitFor([&] { return !launches_.empty(); }));
-  EXPECT_EQ(launches_[0].uri, "http://127.0.0.1:9/radio/ram/1.ram");
+  EXPECT_EQ(launches_[0].uri, "http://127.0.0.1:45678/radio/ram/1.ram");
   EXPECT_EQ(launches_[0].mime, "audio/x-pn-realaudio");
 
   // An address without a known extension is handed over with the type the
