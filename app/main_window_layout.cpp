@@ -17,6 +17,7 @@ window.mirune-main button { min-height: 0; min-width: 0; padding: 0 2px; }
 window.mirune-main entry { min-height: 0; padding: 0 3px; }
 window.mirune-main checkbutton { min-height: 0; padding: 0; }
 window.mirune-main label.band { font-size: 8pt; }
+window.mirune-main button.room { font-size: 8pt; padding: 0 1px; border-bottom-width: 0; }
 window.mirune-main progressbar > trough { min-height: 14px; }
 window.mirune-main progressbar > trough > progress { min-height: 14px; }
 )";
@@ -83,7 +84,6 @@ void MainWindow::BuildControls() {
   ProgressBar1_.set_name("ProgressBar1");
   Place(f, ProgressBar1_, 3840, 7560, 6255, 255);
   textURL_.set_editable(false);
-  textURL_.set_can_focus(false);
   Box(f, textURL_, "textURL", 3840, 7360, 6255, 270);
   Box(f, textMSGNo_, "textMSGNo", 10140, 7335, 630, 240);
   Box(f, txtAllComment_, "txtAllComment", 12000, 7335, 525, 240);

@@ -17,6 +17,7 @@ void RoomButtons::Build(Gtk::Fixed& fixed) {
     buttons_[i].set_label(row.caption);
     buttons_[i].set_name(row.button);
     buttons_[i].set_focus_on_click(false);
+    buttons_[i].add_css_class("room");  // the caption clears the bars under it
     buttons_[i].signal_clicked().connect([this, i] { Select(i); });
     Place(fixed, buttons_[i], left, 0, kRoomButtonWidth, kRoomButtonHeight);
 

@@ -177,7 +177,7 @@ void WebKitPane::LaunchExternally(const std::string& uri, const std::string& mim
   if (auto display = Gdk::Display::get_default()) context = display->get_app_launch_context();
   try {
     if (!mime.empty()) {
-      if (auto app = Gio::AppInfo::get_default_for_type(mime, false)) {
+      if (auto app = Gio::AppInfo::get_default_for_type(mime, true)) {
         app->launch_uri(uri, context);
         return;
       }
