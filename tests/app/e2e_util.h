@@ -57,8 +57,8 @@ inline bool SaveWindowPng(GtkWidget* window, const std::string& path) {
   bool ok = false;
   if (node) {
     GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
-    graphene_rect_t viewport =
-        GRAPHENE_RECT_INIT(0, 0, static_cast<float>(w), static_cast<float>(h));
+    graphene_rect_t viewport;
+    graphene_rect_init(&viewport, 0, 0, static_cast<float>(w), static_cast<float>(h));
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     ok = texture && gdk_texture_save_to_png(texture, path.c_str());
     if (texture) g_object_unref(texture);
