@@ -23,6 +23,9 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   cmdShowSled_.signal_clicked().connect([this] { cmdShowSled_Click(); });
   commandMSGNoClear_.signal_clicked().connect([this] { commandMSGNoClear_Click(); });
   cmdPost_.signal_clicked().connect([this] { cmdPost_Click(); });
+  if (ctx_.controls.WB1) {
+    ctx_.controls.WB1->signal_title_change().connect([this] { WB1_TitleChange(); });
+  }
   if (Gtk::Entry* box = ctx_.controls.textMSGNo) {
     auto keys = Gtk::EventControllerKey::create();
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -37,6 +40,7 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
 }
 
 void ReadingPart::WB1_NavigateComplete2() {
+  title_follows_ = false;
   TrackThread();
   DispatchLowerPane();
 }
@@ -84,9 +88,21 @@ void ReadingPart::DispatchLowerPane() {
       return;
     case LowerPaneRule::kReplyForm:
       ShowReplyForm();
-      SetText(*ctx_.controls.textURL, TitleForUrlBox(ctx_.controls.WB1->LocationName()));
+      ShowTitle();
       return;
   }
+}
+
+void ReadingPart::ShowTitle() {
+  title_shown_ = TitleForUrlBox(ctx_.controls.WB1->LocationName());
+  SetText(*ctx_.controls.textURL, title_shown_);
+  title_follows_ = true;
+}
+
+// Only while nobody else (the list command's progress texts, say) has
+// written the box since.
+void ReadingPart::WB1_TitleChange() {
+  if (title_follows_ && GetText(*ctx_.controls.textURL) == title_shown_) ShowTitle();
 }
 
 // A failed fetch, or a page without the marker, leaves WB2 as it is.

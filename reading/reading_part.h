@@ -34,8 +34,14 @@ class ReadingPart {
   void TrackThread();
   void DispatchLowerPane();
   void ShowReplyForm();
+  void ShowTitle();
+  void WB1_TitleChange();
 
   PartContext ctx_;
+  // textURL follows WB1's title while it still shows the text this part put
+  // there for the page on screen (a title often arrives after the page).
+  bool title_follows_ = false;
+  std::u16string title_shown_;
   Gtk::Button cmdShowSled_{"表示"};
   Gtk::Button commandMSGNoClear_{"Clear"};
   Gtk::Button cmdPost_{"新規投稿"};

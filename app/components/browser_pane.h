@@ -39,10 +39,14 @@ class BrowserPane {
   sigc::signal<void()>& signal_navigate_complete2() { return navigate_complete2_; }
   // Progress and ProgressMax of the load under way (ProgressMax may be 0).
   sigc::signal<void(int32_t, int32_t)>& signal_progress_change() { return progress_change_; }
+  // The page's title changed; it often arrives after the navigation was
+  // committed.
+  sigc::signal<void()>& signal_title_change() { return title_change_; }
 
  protected:
   sigc::signal<void()> navigate_complete2_;
   sigc::signal<void(int32_t, int32_t)> progress_change_;
+  sigc::signal<void()> title_change_;
 };
 
 }  // namespace mirune

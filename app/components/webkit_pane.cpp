@@ -38,6 +38,10 @@ struct WebKitPane::Handlers {
     pane->progress_change_.emit(static_cast<int32_t>(std::lround(p * 10000.0)), 10000);
   }
 
+  static void Title(WebKitWebView*, GParamSpec*, gpointer data) {
+    static_cast<WebKitPane*>(data)->title_change_.emit();
+  }
+
   // A page that asks for a new window (target=_blank, window.open): the
   // address goes to the default web browser; the reader opens no window.
   static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
@@ -102,6 +106,7 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   webkit_settings_set_default_charset(webkit_web_view_get_settings(view_), "Shift_JIS");
   g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::LoadChanged), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Handlers::Progress), this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(Handlers::Title), this);
   g_signal_connect(view_, "create", G_CALLBACK(Handlers::Create), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicy), this);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);

@@ -53,6 +53,11 @@ class FakePane : public BrowserPane {
     title_ = title;
   }
   void SetTitle(const std::u16string& title) { title_ = title; }
+  // A title arriving after the navigation, as real pages' titles do.
+  void ChangeTitle(const std::u16string& title) {
+    title_ = title;
+    title_change_.emit();
+  }
   void CompleteNavigation() { navigate_complete2_.emit(); }
   void ReportProgress(int32_t p, int32_t max) { progress_change_.emit(p, max); }
   std::u16string last_navigation() const {

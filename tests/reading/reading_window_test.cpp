@@ -197,6 +197,25 @@ TEST_F(ReadingWindowTest, ReadersOwnPagesLeaveTheTitleBoxEmpty) {
   }
 }
 
+TEST_F(ReadingWindowTest, TitleArrivingAfterThePageFollowsIntoTheTitleBox) {
+  Arrive(kThreadUrl, u"", kThreadPage);
+  f.WB1.ChangeTitle(u"彦島の話題");
+  EXPECT_EQ(Text(f.controls.textURL), u"彦島の話題");
+
+  // Once another writer has used the box, a late title leaves it alone.
+  SetText(*f.controls.textURL, u"しばらくお待ち下さい");
+  f.WB1.ChangeTitle(u"別の題");
+  EXPECT_EQ(Text(f.controls.textURL), u"しばらくお待ち下さい");
+
+  // The list page's arrival does not write the box, and neither does its title.
+  Arrive(kThreadUrl, u"", kThreadPage);
+  SetText(*f.controls.textURL, u"表示したいスレッドをクリックしてください。");
+  f.state.status = u"list";
+  Arrive(u"file:///app/wb1.htm", u"", kThreadPage);
+  f.WB1.ChangeTitle(u"wb1.htm");
+  EXPECT_EQ(Text(f.controls.textURL), u"表示したいスレッドをクリックしてください。");
+}
+
 TEST_F(ReadingWindowTest, ShowOpensTheTypedNumberInHikoshima) {
   f.state.para0 = u"mono";
   Click(Button("cmdShowSled"));
