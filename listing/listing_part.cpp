@@ -7,22 +7,13 @@
 #include "app/components/gtk_text.h"
 #include "app/components/layout.h"
 #include "common/file_write.h"
+#include "common/skip_on_failure.h"
 #include "common/utf.h"
 #include "listing/list_page.h"
 #include "listing/search_query.h"
 
 namespace mirune {
 namespace {
-
-// The list command goes on past a step that fails once the waiting page is
-// on its way: each such step runs through here, and a failure only skips it.
-template <typename Step>
-void SkipOnFailure(Step&& step) {
-  try {
-    std::forward<Step>(step)();
-  } catch (const std::exception&) {  // Glib::Error included
-  }
-}
 
 // The shortest address worth fetching is longer than this.
 constexpr std::size_t kUnusableAddressLength = 5;

@@ -7,24 +7,12 @@
 
 #include "app/components/gtk_text.h"
 #include "app/components/layout.h"
+#include "common/skip_on_failure.h"
 #include "listing/search_query.h"
 #include "watch/update_check.h"
 #include "watch/update_log.h"
 
 namespace mirune {
-namespace {
-
-// The check goes on past a step that fails: each step runs through here and
-// a failure only skips that step. Nothing is reported to the user.
-template <typename Step>
-void SkipOnFailure(Step&& step) {
-  try {
-    std::forward<Step>(step)();
-  } catch (const std::exception&) {  // Glib::Error included
-  }
-}
-
-}  // namespace
 
 WatchPart::~WatchPart() { timUpdate_.disconnect(); }
 
