@@ -85,7 +85,7 @@ void MainWindow::BuildControls() {
   Place(f, ProgressBar1_, 3840, 7560, 6255, 255);
   textURL_.set_editable(false);
   Box(f, textURL_, "textURL", 3840, 7360, 6255, 270);
-  Box(f, textMSGNo_, "textMSGNo", 10140, 7335, 705, 240);
+  Box(f, textMSGNo_, "textMSGNo", 10110, 7335, 810, 240);
   Box(f, txtAllComment_, "txtAllComment", 12000, 7335, 525, 240);
   Caption(f, Label1_, "Label1", "のｺﾒﾝﾄがあります", 12555, 7335, 2100, 240);
   Box(f, txtLastCommentNo_, "txtLastCommentNo", 12000, 7575, 525, 240);

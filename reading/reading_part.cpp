@@ -17,8 +17,8 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   cmdShowSled_.set_name("cmdShowSled");
   cmdPost_.set_name("cmdPost");
   // Right of the thread-number box in the band between the panes.
-  Place(fixed, commandMSGNoClear_, 10860, 7335, 495, 240);
-  Place(fixed, cmdShowSled_, 11370, 7335, 555, 240);
+  Place(fixed, commandMSGNoClear_, 10935, 7335, 480, 240);
+  Place(fixed, cmdShowSled_, 11430, 7335, 465, 240);
   Place(fixed, cmdPost_, 12000, 3120, 1335, 375);
   cmdShowSled_.signal_clicked().connect([this] { cmdShowSled_Click(); });
   commandMSGNoClear_.signal_clicked().connect([this] { commandMSGNoClear_Click(); });
