@@ -111,6 +111,8 @@ TEST_F(ServerTest, RefusesOversizedBodies) {
       Client().Post("/program/comment.php3", body, "application/x-www-form-urlencoded");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 413);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=Shift_JIS");
+  EXPECT_NE(DecodeCp932(res->body).find(u"書き込みが長すぎます。"), std::u16string::npos);
   EXPECT_EQ(CommentCount(200021), 3);
 }
 

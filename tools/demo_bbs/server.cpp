@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "tools/demo_bbs/pages.h"
+
 namespace mirune::demo_bbs {
 
 DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> log)
@@ -9,6 +11,16 @@ DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> lo
   // Bodies beyond this are refused by the library (413) before they reach
   // the site.
   server_->set_payload_max_length(kMaxBody);
+  // What the library refuses by itself (an oversized body, a request it
+  // cannot read) still gets a page in CP932 saying so.
+  server_->set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const std::u16string message =
+            res.status == 413 ? u"書き込みが長すぎます。" : u"リクエストが正しくありません。";
+        res.set_content(EncodePage(ErrorPage(message)), kHtmlType);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
