@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 
 #include <memory>
 
@@ -40,6 +41,18 @@ TEST_F(ClipboardPartTest, ButtonsSitLeftOfTheTitleBox) {
     EXPECT_LE(x + w, TwipsToPx(3840)) << name;  // textURL's left edge
     EXPECT_GE(y, TwipsToPx(7320)) << name;      // the band between the panes
     EXPECT_LE(y + h, TwipsToPx(7800)) << name;  // the lower pane's top
+  }
+}
+
+TEST_F(ClipboardPartTest, ButtonsCarryTheirCaptions) {
+  const std::pair<const char*, const char*> captions[] = {
+      {"cmdCopyUrl", "URLをクリップボードにコピー"},
+      {"commandInyou", "引用符号［>>］をクリップボードに付加"},
+  };
+  for (const auto& [name, caption] : captions) {
+    auto* label = dynamic_cast<Gtk::Label*>(button(name).get_child());
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->get_text().raw(), caption) << name;
   }
 }
 
