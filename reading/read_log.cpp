@@ -1,5 +1,6 @@
 #include "reading/read_log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -115,7 +116,12 @@ ReadLogVisit RecordThreadVisit(const std::string& log_path, const std::u16string
   if (!may_store) return visit;
   const std::string folder = std::filesystem::path(log_path).parent_path().string();
   if (!folder.empty() && !EnsureDirectory(folder)) return visit;
-  visit.stored = WriteTextCp932(log_path, SerializeReadLog(log)) == TextWriteResult::kOk;
+  std::u16string text = SerializeReadLog(log);
+  // A byte of the log that did not decode was read as U+FFFD, which the code
+  // page cannot take back: it goes back as "?", or that room's log could
+  // never be written again.
+  std::replace(text.begin(), text.end(), u'\uFFFD', u'?');
+  visit.stored = WriteTextCp932(log_path, text) == TextWriteResult::kOk;
   return visit;
 }
 

@@ -174,6 +174,21 @@ TEST_F(ReadLogTest, ThreadNumberOutsideCp932LeavesTheLogAlone) {
   EXPECT_EQ(ReadFileBytes(path_), before);
 }
 
+TEST_F(ReadLogTest, UndecodableByteInTheLogDoesNotStopRecording) {
+  // 0x80 is no CP932 character; 0x82 at a line's end is a cut-off lead byte.
+  WriteLog(
+      LogOf({"11\x80"
+             "111,5",
+             "222222,\x82"}));
+  const ReadLogVisit visit = RecordThreadVisit(path_, u"333333", 7);
+  EXPECT_TRUE(visit.stored);
+  const std::vector<std::u16string> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines[0], u"11?111,5");
+  EXPECT_EQ(lines[1], u"222222,?");
+  EXPECT_EQ(lines[2], u"333333,7");
+}
+
 TEST(ParseReadLogTest, MissingLinesAreFreeSlots) {
   const ReadLog log = ParseReadLog({u"123456,7"});
   EXPECT_EQ(log.thread[0], u"123456");
