@@ -1,5 +1,7 @@
 #include "reading/reply_form.h"
 
+#include <algorithm>
+
 namespace mirune {
 
 std::u16string EscapeAttribute(const std::u16string& value) {
@@ -62,6 +64,11 @@ std::u16string BuildReplyForm(const ReplyFormValues& v) {
   page += u"に発言する\"> <INPUT TYPE=\"reset\" VALUE=\"リセット\"></TD>";
   page += u"</TR></FORM></TBODY></TABLE></html>";
   page += u"\r\n";
+  // A poster value read from a settings file with a byte that did not decode
+  // holds U+FFFD, which the code page cannot take back. It goes as "?", or
+  // the page could not be written and WB2 would show the form written for
+  // an earlier thread.
+  std::replace(page.begin(), page.end(), u'\uFFFD', u'?');
   return page;
 }
 

@@ -26,7 +26,8 @@ std::u16string EscapeAttribute(const std::u16string& value);
 
 // The page as one line followed by CR LF. The form posts to the BBS's
 // comment program with the fields room_name, num, msg, name, passwd, mail
-// and url; the inserted values are escaped for their attributes.
+// and url; the inserted values are escaped for their attributes, and a
+// U+FFFD in them (an undecodable byte) becomes "?".
 std::u16string BuildReplyForm(const ReplyFormValues& v);
 
 // What the lower pane does after WB1's arrival, decided in this order.

@@ -32,6 +32,18 @@ TEST(ReplyFormTest, PageIsByteForByteInCp932) {
   EXPECT_EQ(encoded.bytes, expected);
 }
 
+// Settings read from a file with a byte that did not decode still give a
+// page that can be written, so WB2 never falls back on an older thread's form.
+TEST(ReplyFormTest, UndecodableCharacterInAValueCanStillBeWritten) {
+  const ReplyFormValues values{u"http://bbs.test/", u"hikoshima", u"654321", u"太\uFFFD郎",
+                               u"\uFFFD",           u"",          u""};
+  const EncodeResult encoded = EncodeCp932(BuildReplyForm(values));
+  ASSERT_TRUE(encoded.ok);
+  EXPECT_NE(encoded.bytes.find("NAME=\"num\" VALUE=\"654321\""), std::string::npos);
+  EXPECT_NE(encoded.bytes.find("NAME=\"name\" VALUE=\"\x91\xbe?\x98\x59\""), std::string::npos);
+  EXPECT_NE(encoded.bytes.find("NAME=\"passwd\" VALUE=\"?\""), std::string::npos);
+}
+
 TEST(ReplyFormTest, EscapesOnlyWhatEndsAnAttributeOrATag) {
   EXPECT_EQ(EscapeAttribute(u"a&b\"c<d>e'f ～\\"), u"a&amp;b&quot;c&lt;d&gt;e'f ～\\");
   EXPECT_EQ(EscapeAttribute(u""), u"");
