@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -30,7 +31,12 @@ class LoopbackServer {
     // The socket already listens: requests wait in its queue until the
     // thread accepts them.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    return true;
+    // stop() does nothing until the server runs: a test that ends at once
+    // would otherwise leave the thread listening and hang in join().
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return server_.is_running();
   }
   void Stop() {
     server_.stop();
