@@ -111,7 +111,7 @@ void MainWindow::BuildControls() {
   Button(f, commandStop_, "commandStop", "読込中止", 13320, 4680, 1335, 375,
          [this] { commandStop_Click(); });
   textIP_.set_text("IP address");
-  Box(f, textIP_, "textIP", 12000, 5160, 2655, 240);
+  Box(f, textIP_, "textIP", 12000, 5160, 2655, 270);
   Button(f, commandChat2_, "commandChat2", "使い方", 13320, 5400, 1335, 375,
          [this] { commandChat2_Click(); });
 

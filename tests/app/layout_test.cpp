@@ -33,7 +33,7 @@ const Place kPlaces[] = {
     {"commandCT", 12000, 1320, 1335, 345, true, "Rinkaro"},
     {"commandSearch", 12000, 4680, 1335, 375, true, "検索"},
     {"commandStop", 13320, 4680, 1335, 375, true, "読込中止"},
-    {"textIP", 12000, 5160, 2655, 240, true, nullptr},
+    {"textIP", 12000, 5160, 2655, 270, true, nullptr},
     {"commandChat2", 13320, 5400, 1335, 375, true, "使い方"},
     {"Label1", 12555, 7335, 2100, 240, true, "のｺﾒﾝﾄがあります"},
     {"Label22", 12555, 7575, 2100, 240, true, "まで既読です"},
@@ -66,8 +66,13 @@ TEST_F(LayoutTest, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(height, TwipsToPx(p.height));
     EXPECT_EQ(widget->get_visible(), p.shown);
     if (p.caption) {
-      if (auto* b = dynamic_cast<Gtk::Button*>(widget)) EXPECT_EQ(b->get_label(), p.caption);
-      if (auto* l = dynamic_cast<Gtk::Label*>(widget)) EXPECT_EQ(l->get_text(), p.caption);
+      if (auto* b = dynamic_cast<Gtk::Button*>(widget)) {
+        EXPECT_EQ(b->get_label(), p.caption);
+      } else if (auto* l = dynamic_cast<Gtk::Label*>(widget)) {
+        EXPECT_EQ(l->get_text(), p.caption);
+      } else {
+        ADD_FAILURE() << "a caption on a control that shows none";
+      }
     }
   }
   EXPECT_THROW(w.button("noSuchButton"), std::out_of_range);
