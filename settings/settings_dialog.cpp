@@ -1,6 +1,5 @@
 #include "settings/settings_dialog.h"
 
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
@@ -25,13 +24,6 @@ constexpr int kFrameTop = 120;
 constexpr char kCss[] =
     ".mirune-settei entry { min-height: 0; padding: 0 4px; font-size: 12px; }"
     ".mirune-settei label { font-size: 12px; }";
-
-void InstallStyle() {
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css,
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
 
 void PlaceInFrame(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
   Place(fixed, w, kFrameLeft + left, kFrameTop + top, width, height);
@@ -66,8 +58,19 @@ SettingsDialog::SettingsDialog(std::string app_dir) : Path_Name_(std::move(app_d
   BuildControls();
 }
 
+SettingsDialog::~SettingsDialog() {
+  // Each dialog takes its style away again, so openings do not pile up
+  // style sheets on the display.
+  if (auto display = Gdk::Display::get_default()) {
+    Gtk::StyleContext::remove_provider_for_display(display, css_);
+  }
+}
+
 void SettingsDialog::BuildControls() {
-  InstallStyle();
+  css_ = Gtk::CssProvider::create();
+  css_->load_from_data(kCss);
+  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css_,
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   add_css_class("mirune-settei");
   set_child(layout_);
   layout_.set_size_request(TwipsToPx(kWidth), TwipsToPx(kHeight));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
@@ -18,6 +19,9 @@ class SettingsDialog : public Gtk::Window {
  public:
   // `app_dir` is the application directory, where mirune.ini lies.
   explicit SettingsDialog(std::string app_dir);
+  ~SettingsDialog() override;
+  SettingsDialog(const SettingsDialog&) = delete;
+  SettingsDialog& operator=(const SettingsDialog&) = delete;
 
   // Reads the settings file into the dialog's variables and boxes. Lines
   // the file lacks show the start-up placeholders; a missing fifth line is
@@ -42,6 +46,7 @@ class SettingsDialog : public Gtk::Window {
   std::string Kpath_;
   std::u16string handle_, pass_, mail_, homepage_, last_access_;
 
+  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed layout_;
   Gtk::Frame Frame1_;
   Gtk::Label Label8_, Label9_, Label10_, Label11_;

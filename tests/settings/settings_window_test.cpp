@@ -263,6 +263,31 @@ TEST_F(SettingsDialogTest, FailingWriteKeepsTheDialogOpen) {
   EXPECT_EQ(Get<Gtk::Label>(d, "lblMessage").get_text(), "設定ファイルに保存できませんでした。");
 }
 
+// The natural height of a text box in a window styled as the dialog is.
+int BoxHeightInDialogStyle() {
+  Gtk::Window w;
+  w.add_css_class("mirune-settei");
+  Gtk::Entry e;
+  w.set_child(e);
+  w.present();
+  testing::Pump();
+  int min = 0, nat = 0, min_base = 0, nat_base = 0;
+  e.measure(Gtk::Orientation::VERTICAL, -1, min, nat, min_base, nat_base);
+  w.close();
+  return nat;
+}
+
+// Every opening builds a new dialog: each takes its style sheet away again
+// when it goes, so openings do not pile style sheets up on the display.
+TEST_F(SettingsDialogTest, AClosedDialogLeavesNoStyleBehind) {
+  const int plain = BoxHeightInDialogStyle();
+  {
+    SettingsDialog d(fx_.path(""));
+    EXPECT_LT(BoxHeightInDialogStyle(), plain);
+  }
+  EXPECT_EQ(BoxHeightInDialogStyle(), plain);
+}
+
 TEST_F(SettingsDialogTest, OpenDialogOutlivesTheMainWindow) {
   WriteIni(kFile);
   Gtk::Fixed other_layout;
