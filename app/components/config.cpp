@@ -10,12 +10,18 @@ namespace {
 
 std::u16string U(const char* utf8) { return FromUtf8(utf8); }
 
-std::u16string ReplaceAll(std::u16string text, std::u16string_view from, std::u16string_view to) {
-  for (std::size_t p = text.find(from); p != std::u16string::npos;
-       p = text.find(from, p + to.size())) {
-    text.replace(p, from.size(), to);
+// `from` is not empty.
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
+                          std::u16string_view to) {
+  std::u16string out;
+  std::size_t start = 0;
+  for (std::size_t p = text.find(from); p != std::u16string_view::npos;
+       p = text.find(from, start)) {
+    out.append(text.substr(start, p - start)).append(to);
+    start = p + from.size();
   }
-  return text;
+  out.append(text.substr(start));
+  return out;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtkmm/application.h>
 #include <sys/stat.h>
 
+#include "app/components/config_defaults.h"
 #include "app/components/gtk_text.h"
 #include "app/local_ip.h"
+#include "common/utf.h"
 #include "settings/settings_file.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
@@ -129,6 +131,29 @@ TEST_F(LifecycleTest, ReturnFromAnotherWindowOfTheApplicationActivates) {
   EXPECT_EQ(w.state().handle, u"次郎");
   EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2001/01/12 6:00:00"));
   app_->remove_window(w);
+}
+
+// The build's addresses: each numbered button's playlist carries its own
+// digit wherever the configured pattern says "{digit}"; an empty home base
+// means the help pages next to the executable.
+TEST(DefaultAddressesTest, PlaylistDigitsAndTheBundledHelpPages) {
+  const Addresses a = DefaultAddresses("/opt/mirune/");
+  const std::string pattern = MIRUNE_DEFAULT_STATION_PLAYLIST_URL;
+  for (int d = 0; d < 10; ++d) {
+    std::string expected;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      if (pattern.compare(i, 7, "{digit}") == 0) {
+        expected += static_cast<char>('0' + d);
+        i += 6;
+      } else {
+        expected += pattern[i];
+      }
+    }
+    EXPECT_EQ(ToUtf8(a.StationPlaylistUrl[d]), expected) << d;
+  }
+  if (std::string(MIRUNE_DEFAULT_HOME_BASE_URL).empty()) {
+    EXPECT_EQ(a.HomeBaseUrl, u"file:///opt/mirune/help/");
+  }
 }
 
 struct CloseCase {
