@@ -42,6 +42,17 @@ inline std::string FileNameOfUri(std::string_view uri) {
   return PercentDecode(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// True for an "http:" or "https:" address (scheme in any case): the only
+// addresses a page may have opened outside the reader. A page's other
+// schemes (file:, custom handlers) are not handed to the desktop.
+inline bool IsWebAddress(std::string_view uri) {
+  std::string scheme;
+  for (char c : uri.substr(0, uri.find(':'))) {
+    scheme.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return uri.find(':') != std::string_view::npos && (scheme == "http" || scheme == "https");
+}
+
 // The media type under which the desktop registers players for a stream
 // playlist address, judged by its file extension; empty when the address
 // names no known playlist (its type then comes from the server's answer).

@@ -15,6 +15,18 @@
 namespace mirune {
 
 struct WebKitPane::Handlers {
+  // A new window's address goes to the default web browser; an address
+  // that is not a web address is not handed to the desktop.
+  static void OpenInBrowser(WebKitPane* pane, const char* uri) {
+    if (!uri || !IsWebAddress(uri)) {
+      if (uri && *uri && std::string(uri) != "about:blank") {
+        std::fprintf(stderr, "mirune: a page's new window for %s is not opened\n", uri);
+      }
+      return;
+    }
+    pane->Launch(uri, "");
+  }
+
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* pane = static_cast<WebKitPane*>(data);
     switch (event) {
@@ -48,7 +60,7 @@ struct WebKitPane::Handlers {
     auto* pane = static_cast<WebKitPane*>(data);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    if (uri && *uri && std::string(uri) != "about:blank") pane->Launch(uri, "");
+    OpenInBrowser(pane, uri);
     return nullptr;
   }
 
@@ -63,7 +75,7 @@ struct WebKitPane::Handlers {
           webkit_navigation_policy_decision_get_navigation_action(nav));
       const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
       webkit_policy_decision_ignore(decision);
-      if (uri && *uri && std::string(uri) != "about:blank") pane->Launch(uri, "");
+      OpenInBrowser(pane, uri);
       return TRUE;
     }
     if (!pane->options_.hand_over) return FALSE;

@@ -91,6 +91,20 @@ TEST(PaneUri, PlaylistTypesByExtension) {
   EXPECT_EQ(PlaylistMimeOfUri("http://radio.test/page.html"), "");
 }
 
+TEST(PaneUri, OnlyWebAddressesLeaveTheReader) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://bbs.test/a.html", true},
+      {"HTTPS://bbs.test/", true},
+      {"file:///etc/passwd", false},
+      {"about:blank", false},
+      {"ghelp:gnome-help", false},
+      {"httpx://bbs.test/", false},
+      {"http", false},
+      {"", false},
+  };
+  for (const auto& [uri, web] : cases) EXPECT_EQ(IsWebAddress(uri), web) << uri;
+}
+
 TEST(PaneUri, PercentDecodeKeepsBrokenEscapes) {
   EXPECT_EQ(PercentDecode("a%20b%2"), "a b%2");
   EXPECT_EQ(PercentDecode("%zz%41"), "%zzA");

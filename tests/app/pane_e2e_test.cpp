@@ -138,6 +138,10 @@ TEST_F(PaneTest, NewWindowRequestsGoToTheDefaultBrowser) {
   } cases[] = {
       {"script", "<script>window.open('" + std::string(kElsewhere) + "opened.html')</script>",
        nullptr, std::string(kElsewhere) + "opened.html"},
+      {"script asking for a local file first",
+       "<script>window.open('file:///etc/hostname');window.open('" + std::string(kElsewhere) +
+           "opened.html')</script>",
+       nullptr, std::string(kElsewhere) + "opened.html"},
       {"scripted click", link + "<script>document.getElementById('a').click()</script>", nullptr,
        std::string(kElsewhere) + "blank.html"},
       {"user's click", link, "xdotool mousemove 40 40 sleep 0.3 click 1",
