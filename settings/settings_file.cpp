@@ -32,13 +32,14 @@ SettingsWrite WriteSettingsLines(const std::string& path,
     bytes += enc.bytes;
     bytes += "\r\n";
   }
-  result.status = WriteFileAtomic(path, bytes, FileMode::kOwnerOnly) ? SettingsWrite::Status::kOk
-                                                                     : SettingsWrite::Status::kIoError;
+  result.status = WriteFileAtomic(path, bytes, FileMode::kOwnerOnly)
+                      ? SettingsWrite::Status::kOk
+                      : SettingsWrite::Status::kIoError;
   return result;
 }
 
 std::array<std::u16string, kSettingsLines> SettingsLinesOf(const PosterFields& f,
-                                                          const LastAccess& last_access) {
+                                                           const LastAccess& last_access) {
   return {f.handle, f.pass, f.mail, f.homepage, last_access.ToText()};
 }
 

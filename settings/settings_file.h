@@ -47,7 +47,7 @@ struct PosterFields {
   std::u16string handle, pass, mail, homepage;
 };
 std::array<std::u16string, kSettingsLines> SettingsLinesOf(const PosterFields& f,
-                                                          const LastAccess& last_access);
+                                                           const LastAccess& last_access);
 
 // Fills the fields from a read, in file order, as far as the read got (a
 // short file fills the earlier fields and leaves the rest). The last access

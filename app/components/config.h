@@ -23,9 +23,9 @@ struct Addresses {
 
   // Programme names that go with the addresses.
   std::array<std::u16string, 10> ProgrammeNames;  // label beside button n; 5 unused
-  std::u16string OtherProgrammeName;  // caption of Frame1
-  std::u16string HostName;            // caption of Frame2
-  std::u16string HostProgrammeTitle;  // caption of cmdRadioLumo2
+  std::u16string OtherProgrammeName;              // caption of Frame1
+  std::u16string HostName;                        // caption of Frame2
+  std::u16string HostProgrammeTitle;              // caption of cmdRadioLumo2
 };
 
 // The build's defaults; an empty home base means `app_dir` + "help/" as a
