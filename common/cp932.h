@@ -15,7 +15,7 @@ std::u16string DecodeCp932(std::string_view bytes);
 
 struct EncodeResult {
   bool ok = false;
-  std::string bytes;       // the encoded text when ok
+  std::string bytes;          // the encoded text when ok
   std::size_t bad_index = 0;  // index of the first character CP932 cannot hold
 };
 

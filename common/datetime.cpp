@@ -9,8 +9,8 @@ namespace mirune {
 
 std::u16string FormatDateTime(const DateTime& dt) {
   char buf[64];
-  std::snprintf(buf, sizeof(buf), "%04d/%02d/%02d %d:%02d:%02d", dt.year, dt.month, dt.day,
-                dt.hour, dt.minute, dt.second);
+  std::snprintf(buf, sizeof(buf), "%04d/%02d/%02d %d:%02d:%02d", dt.year, dt.month, dt.day, dt.hour,
+                dt.minute, dt.second);
   return FromUtf8(buf);
 }
 

@@ -62,8 +62,10 @@ std::u16string FromUtf8(std::string_view text) {
     }
     bool ok = i + len <= n;
     for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (byte(i + k) & 0x3F);
+      if ((byte(i + k) & 0xC0) != 0x80)
+        ok = false;
+      else
+        c = (c << 6) | (byte(i + k) & 0x3F);
     }
     static const char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
     if (!ok || c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       mirune::SettingsRead again = mirune::ReadSettingsFile(path);
       // A line holding a lone CR or LF cannot come back the same; others do.
       bool plain = true;
-      for (const auto& l : read.lines) plain = plain && l.find_first_of(u"\r\n") == std::u16string::npos;
+      for (const auto& l : read.lines)
+        plain = plain && l.find_first_of(u"\r\n") == std::u16string::npos;
       if (plain && again.lines != read.lines) std::abort();
     }
   }

@@ -35,7 +35,8 @@ class MainFixture {
     addresses.SearchHelperUrl = u"http://search.test/";
     addresses.RadioBaseUrl = u"http://radio.test/";
     for (int d = 0; d < 10; ++d) {
-      addresses.StationPlaylistUrl[d] = u"http://radio.test/ram/" + std::u16string(1, u'0' + d) + u".ram";
+      addresses.StationPlaylistUrl[d] =
+          u"http://radio.test/ram/" + std::u16string(1, u'0' + d) + u".ram";
       addresses.ProgrammeNames[d] = u"番組" + std::u16string(1, u'0' + d);
     }
     addresses.ProgrammeSiteUrl = u"http://radio.test/programme/";
@@ -53,11 +54,11 @@ class MainFixture {
     controls.WB1 = &WB1;
     controls.WB2 = &WB2;
     controls.WBtmp = &WBtmp;
-    Gtk::Entry** entries[] = {&controls.textURL,          &controls.textMSGNo,
-                              &controls.txtAllComment,    &controls.txtLastCommentNo,
-                              &controls.textIP,           &controls.textLast_Access,
-                              &controls.Text5,            &controls.Text6,
-                              &controls.Text7,            &controls.Text8,
+    Gtk::Entry** entries[] = {&controls.textURL,       &controls.textMSGNo,
+                              &controls.txtAllComment, &controls.txtLastCommentNo,
+                              &controls.textIP,        &controls.textLast_Access,
+                              &controls.Text5,         &controls.Text6,
+                              &controls.Text7,         &controls.Text8,
                               &controls.txtTmp};
     for (Gtk::Entry** e : entries) {
       entries_.push_back(std::make_unique<Gtk::Entry>());
