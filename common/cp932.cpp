@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -111,6 +112,11 @@ class EncodeTable {
 };
 
 }  // namespace
+
+std::u16string UndecodableAsQuestionMark(std::u16string text) {
+  std::replace(text.begin(), text.end(), kReplacement, u'?');
+  return text;
+}
 
 EncodeResult EncodeCp932(std::u16string_view text) {
   static const EncodeTable table;

@@ -13,6 +13,11 @@ namespace mirune {
 // same text.
 std::u16string DecodeCp932(std::string_view bytes);
 
+// A text decoded from CP932 holds U+FFFD where a byte did not decode, which
+// CP932 cannot take back. Where a file is written back from such a text,
+// each becomes "?", so one bad byte never stops the write.
+std::u16string UndecodableAsQuestionMark(std::u16string text);
+
 struct EncodeResult {
   bool ok = false;
   std::string bytes;          // the encoded text when ok

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/cp932.h"
+
 namespace mirune {
 namespace {
 
@@ -148,10 +150,7 @@ std::optional<std::u16string> RewriteListPage(std::u16string_view page,
 }
 
 std::u16string ListPageFileText(std::u16string_view page) {
-  std::u16string out(page);
-  std::replace(out.begin(), out.end(), u'\uFFFD', u'?');
-  out += u"\r\n";
-  return out;
+  return UndecodableAsQuestionMark(std::u16string(page)) + u"\r\n";
 }
 
 }  // namespace mirune

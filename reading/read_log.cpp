@@ -1,9 +1,9 @@
 #include "reading/read_log.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "common/cp932.h"
 #include "common/datetime.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
@@ -116,11 +116,9 @@ ReadLogVisit RecordThreadVisit(const std::string& log_path, const std::u16string
   if (!may_store) return visit;
   const std::string folder = std::filesystem::path(log_path).parent_path().string();
   if (!folder.empty() && !EnsureDirectory(folder)) return visit;
-  std::u16string text = SerializeReadLog(log);
-  // A byte of the log that did not decode was read as U+FFFD, which the code
-  // page cannot take back: it goes back as "?", or that room's log could
-  // never be written again.
-  std::replace(text.begin(), text.end(), u'\uFFFD', u'?');
+  // A byte of the log that did not decode goes back as "?", or that room's
+  // log could never be written again.
+  const std::u16string text = UndecodableAsQuestionMark(SerializeReadLog(log));
   visit.stored = WriteTextCp932(log_path, text) == TextWriteResult::kOk;
   return visit;
 }

@@ -1,6 +1,6 @@
 #include "reading/reply_form.h"
 
-#include <algorithm>
+#include "common/cp932.h"
 
 namespace mirune {
 
@@ -65,11 +65,9 @@ std::u16string BuildReplyForm(const ReplyFormValues& v) {
   page += u"</TR></FORM></TBODY></TABLE></html>";
   page += u"\r\n";
   // A poster value read from a settings file with a byte that did not decode
-  // holds U+FFFD, which the code page cannot take back. It goes as "?", or
-  // the page could not be written and WB2 would show the form written for
-  // an earlier thread.
-  std::replace(page.begin(), page.end(), u'\uFFFD', u'?');
-  return page;
+  // goes as "?", or the page could not be written and WB2 would show the
+  // form written for an earlier thread.
+  return UndecodableAsQuestionMark(std::move(page));
 }
 
 LowerPaneRule ChooseLowerPaneRule(const std::u16string& bbs_number, const std::u16string& status) {
