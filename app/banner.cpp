@@ -2,7 +2,7 @@
 
 #include <pangomm/layout.h>
 
-#include "app/room_table.h"
+#include "core/room_table.h"
 
 namespace mirune {
 

@@ -6,15 +6,16 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/components/curl_fetch.h"
-#include "app/components/gtk_clipboard.h"
-#include "app/components/gtk_text.h"
-#include "app/components/webkit_pane.h"
 #include "app/local_ip.h"
-#include "app/room_table.h"
 #include "common/app_dir.h"
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
+#include "core/room_table.h"
+#include "core/version.h"
+#include "platform/curl_fetch.h"
+#include "platform/gtk_clipboard.h"
+#include "platform/webkit_pane.h"
 #include "settings/settings_file.h"
 
 namespace mirune {
@@ -42,7 +43,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       frame_(kClientWidthPx, kClientHeightPx),
       rooms_(context()),
       nav_(context()) {
-  set_title("みるね  Ver.2.3");
+  set_title("みるね  Ver." MIRUNE_VERSION);
   set_resizable(false);
   controls_.window = this;
   controls_.fixed = &fixed_;

@@ -18,11 +18,11 @@
 #include <string>
 
 #include "app/fixed_frame.h"
-#include "app/main_state.h"
 #include "app/navigation.h"
 #include "app/room_buttons.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
+#include "core/main_state.h"
 #include "listing/listing_part.h"
 #include "radio/radio_part.h"
 #include "reading/reading_part.h"

@@ -3,8 +3,8 @@
 #include <gdkmm/display.h>
 #include <gtkmm/stylecontext.h>
 
-#include "app/components/layout.h"
 #include "app/main_window.h"
+#include "core/layout.h"
 
 namespace mirune {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/navigation.h"
 
-#include "app/components/gtk_text.h"
 #include "app/progress.h"
+#include "core/gtk_text.h"
 
 namespace mirune {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/main_state.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

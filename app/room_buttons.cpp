@@ -1,8 +1,8 @@
 #include "app/room_buttons.h"
 
-#include "app/components/layout.h"
-#include "app/room_table.h"
 #include "common/utf.h"
+#include "core/layout.h"
+#include "core/room_table.h"
 
 namespace mirune {
 

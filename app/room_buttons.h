@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/banner.h"
-#include "app/main_state.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

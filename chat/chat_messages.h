@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/chat_error.h"
+
 namespace mirune {
 
 // 74 hyphen-minus characters.
 inline constexpr char16_t kSeparatorLine[] =
     u"--------------------------------------------------------------------------";
-
-// The largest payload of one UDP datagram over IPv4.
-inline constexpr std::size_t kMaxDatagramBytes = 65507;
 
 // `handle` + "があなたの「みるねチャット」に接続しました　" + date-time text.
 std::u16string JoinNotice(std::u16string_view handle, std::u16string_view datetime);
@@ -35,25 +34,6 @@ inline ChatPorts PortsFor(bool calling) {
   return calling ? ChatPorts{kCallingPort, kAnsweringPort}
                  : ChatPorts{kAnsweringPort, kCallingPort};
 }
-
-// What went wrong with the chat socket or with a message.
-struct ChatError {
-  enum class Kind {
-    kNone,
-    kEmptyHost,         // no peer address typed
-    kHostNotFound,      // detail: the peer name that does not resolve
-    kAddressInUse,      // port: the local port
-    kPermissionDenied,  // port: the local port
-    kNotBound,          // a line sent before "接続"
-    kMessageTooLarge,   // more than one datagram holds
-    kUnencodable,       // detail: the character CP932 cannot hold
-    kOther,             // detail: the system's description
-  };
-  Kind kind = Kind::kNone;
-  int port = 0;
-  std::u16string detail;
-  bool ok() const { return kind == Kind::kNone; }
-};
 
 // The description the window shows in its status bar. `program_path` is the
 // running executable, named in the advice for a refused port.

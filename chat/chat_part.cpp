@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/components/layout.h"
-#include "chat/gio_datagram_socket.h"
 #include "common/utf.h"
+#include "core/layout.h"
+#include "platform/gio_datagram_socket.h"
 
 namespace mirune {
 

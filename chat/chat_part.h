@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_state.h"
 #include "chat/chat_window.h"
-#include "chat/datagram_socket.h"
+#include "core/datagram_socket.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

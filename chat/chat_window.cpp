@@ -5,12 +5,13 @@
 
 #include <utility>
 
-#include "app/components/gtk_text.h"
-#include "app/components/layout.h"
 #include "chat/chat_banner.h"
+#include "chat/chat_messages.h"
 #include "common/app_dir.h"
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
+#include "core/layout.h"
 #include "settings/settings_file.h"
 
 namespace mirune {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "chat/datagram_socket.h"
 #include "common/datetime.h"
+#include "core/datagram_socket.h"
 
 namespace mirune {
 

@@ -4,8 +4,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 
-#include "app/components/layout.h"
 #include "clipboard/clipboard_logic.h"
+#include "core/layout.h"
 
 namespace mirune {
 

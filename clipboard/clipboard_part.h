@@ -5,7 +5,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
 
-#include "app/main_state.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/components/gtk_text.h"
-#include "app/components/layout.h"
 #include "common/file_write.h"
 #include "common/skip_on_failure.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
+#include "core/layout.h"
 #include "listing/list_page.h"
 #include "listing/search_query.h"
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/main_state.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

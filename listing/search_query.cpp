@@ -1,17 +1,12 @@
 #include "listing/search_query.h"
 
 #include "common/datetime.h"
+#include "core/room_table.h"
 
 namespace mirune {
-namespace {
-
-constexpr const char16_t* kRooms[] = {u"mono", u"ube",       u"shimonoseki", u"korea",
-                                      u"rail", u"hikoshima", u"heike",       u"hofu"};
-
-}  // namespace
-
 std::u16string RoomClause(std::u16string_view room_key) {
-  for (const char16_t* key : kRooms) {
+  for (const RoomRow& room : kRoomTable) {
+    const char16_t* key = room.key;
     if (room_key == key) {
       return u"room_name=" + std::u16string(key) + u"&room_name_" + std::u16string(key) + u"=ON";
     }

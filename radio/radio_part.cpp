@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/components/layout.h"
 #include "common/utf.h"
+#include "core/layout.h"
 
 namespace mirune {
 

@@ -11,8 +11,8 @@
 
 #include <array>
 
-#include "app/components/color_box.h"
-#include "app/main_state.h"
+#include "core/color_box.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

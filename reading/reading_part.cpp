@@ -2,10 +2,10 @@
 
 #include <gtkmm/eventcontrollerkey.h>
 
-#include "app/components/gtk_text.h"
-#include "app/components/layout.h"
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
+#include "core/layout.h"
 #include "reading/read_log.h"
 #include "reading/reply_form.h"
 #include "reading/thread_address.h"

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "app/components/gtk_text.h"
-#include "app/components/layout.h"
 #include "common/app_dir.h"
+#include "core/gtk_text.h"
+#include "core/layout.h"
 #include "settings/settings_file.h"
 
 namespace mirune {

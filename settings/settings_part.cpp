@@ -2,8 +2,8 @@
 
 #include <glibmm/main.h>
 
-#include "app/components/layout.h"
 #include "common/app_dir.h"
+#include "core/layout.h"
 
 namespace mirune {
 

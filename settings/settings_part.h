@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/main_state.h"
+#include "core/main_state.h"
 #include "settings/settings_dialog.h"
 
 namespace mirune {

@@ -17,12 +17,6 @@ inline constexpr std::size_t kFingerprintLength = 20;
 inline constexpr int kCheckSteps = 9;
 inline constexpr int kIdleStep = 8;
 
-// What the check writes into Text6 after examining each room, in room order.
-inline constexpr std::array<const char16_t*, 8> kCheckMessages = {
-    u"ｍｏｎｏ熱チェックしました", u"宇部チェックしました",  u"下熱チェックしました",
-    u"韓国熱チェックしました",     u"鉄分チェックしました",  u"彦熱チェックしました",
-    u"平家物語チェックしました",   u"防府熱チェックしました"};
-
 // At most 20 characters of the page, starting at its first "●" (U+25CF)
 // wherever it is, or at the page's first character when there is none.
 std::u16string RoomFingerprint(std::u16string_view page);

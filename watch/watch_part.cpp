@@ -5,9 +5,9 @@
 #include <exception>
 #include <utility>
 
-#include "app/components/gtk_text.h"
-#include "app/components/layout.h"
 #include "common/skip_on_failure.h"
+#include "core/gtk_text.h"
+#include "core/layout.h"
 #include "listing/search_query.h"
 #include "watch/update_check.h"
 #include "watch/update_log.h"
@@ -74,7 +74,7 @@ void WatchPart::RoomStep(int k, const std::u16string& now_text, std::u16string& 
   MainState& st = ctx_.state;
   MainControls& c = ctx_.controls;
   SkipOnFailure([&] {
-    st.surl = ComposeSearchQuery(ctx_.addresses.BbsBaseUrl, kRoomKeys[k], now_text, now_text);
+    st.surl = ComposeSearchQuery(ctx_.addresses.BbsBaseUrl, kRoomTable[k].key, now_text, now_text);
   });
   std::u16string page;  // a failed fetch leaves it empty
   SkipOnFailure([&] { page = ctx_.fetch.OpenURL(st.surl).value_or(std::u16string()); });
@@ -84,7 +84,7 @@ void WatchPart::RoomStep(int k, const std::u16string& now_text, std::u16string& 
     entry = std::move(check.entry);
   });
   SkipOnFailure([&] {
-    if (c.Text6) SetText(*c.Text6, kCheckMessages[k]);
+    if (c.Text6) SetText(*c.Text6, kRoomTable[k].check_message);
   });
 }
 

@@ -9,7 +9,7 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
-#include "app/main_state.h"
+#include "core/main_state.h"
 
 namespace mirune {
 

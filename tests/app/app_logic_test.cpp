@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/pane_uri.h"
 #include "app/local_ip.h"
 #include "app/progress.h"
-#include "app/room_table.h"
+#include "core/room_table.h"
+#include "platform/pane_uri.h"
 
 namespace mirune {
 namespace {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/components/curl_fetch.h"
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "platform/curl_fetch.h"
 #include "tests/app/e2e_util.h"
 
 namespace mirune::testing {

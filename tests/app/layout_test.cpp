@@ -1,9 +1,9 @@
 // The main window's own controls at their places.
-#include "app/components/layout.h"
+#include "core/layout.h"
 
 #include <gtkmm/label.h>
 
-#include "app/components/gtk_text.h"
+#include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
 

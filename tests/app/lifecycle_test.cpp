@@ -2,10 +2,10 @@
 #include <gtkmm/application.h>
 #include <sys/stat.h>
 
-#include "app/components/config_defaults.h"
-#include "app/components/gtk_text.h"
 #include "app/local_ip.h"
 #include "common/utf.h"
+#include "core/config_defaults.h"
+#include "core/gtk_text.h"
 #include "settings/settings_file.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/components/webkit_pane.h"
 #include "common/utf.h"
+#include "platform/webkit_pane.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/e2e_util.h"
 

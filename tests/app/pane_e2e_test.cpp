@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/components/webkit_pane.h"
 #include "common/utf.h"
+#include "platform/webkit_pane.h"
 #include "tests/app/e2e_util.h"
 
 namespace mirune::testing {

@@ -1,9 +1,9 @@
 // The room buttons and the navigation commands of the main window.
 #include <cmath>
 
-#include "app/components/gtk_text.h"
-#include "app/components/layout.h"
-#include "app/room_table.h"
+#include "core/gtk_text.h"
+#include "core/layout.h"
+#include "core/room_table.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
 

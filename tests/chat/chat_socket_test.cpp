@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/components/gtk_text.h"
 #include "chat/chat_messages.h"
 #include "chat/chat_window.h"
-#include "chat/gio_datagram_socket.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
+#include "platform/gio_datagram_socket.h"
 #include "settings/settings_file.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/gtk_test_util.h"

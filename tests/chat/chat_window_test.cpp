@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/components/gtk_text.h"
 #include "chat/chat_messages.h"
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
 #include "settings/settings_file.h"
 #include "tests/chat/fake_datagram_socket.h"
 #include "tests/fakes/gtk_test_util.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/datagram_socket.h"
+#include "core/datagram_socket.h"
 
 namespace mirune::testing {
 

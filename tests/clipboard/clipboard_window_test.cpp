@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/components/gtk_clipboard.h"
-#include "app/components/layout.h"
 #include "clipboard/clipboard_part.h"
+#include "core/layout.h"
+#include "platform/gtk_clipboard.h"
 #include "tests/fakes/find_widget.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/browser_pane.h"
-#include "app/components/clipboard.h"
-#include "app/components/page_fetch.h"
 #include "common/datetime.h"
+#include "core/browser_pane.h"
+#include "core/clipboard.h"
+#include "core/page_fetch.h"
 
 namespace mirune::testing {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/config.h"
-#include "app/main_state.h"
 #include "common/app_dir.h"
 #include "common/utf.h"
+#include "core/config.h"
+#include "core/main_state.h"
 #include "tests/fakes/fakes.h"
 
 namespace mirune::testing {

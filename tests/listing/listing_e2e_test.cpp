@@ -11,15 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "app/components/config.h"
-#include "app/components/gtk_text.h"
-#include "app/components/webkit_pane.h"
 #include "app/main_window.h"
 #include "common/cp932.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
 #include "common/utf.h"
+#include "core/config.h"
+#include "core/gtk_text.h"
+#include "platform/webkit_pane.h"
 #include "tests/e2e_support/demo_bbs_process.h"
+#include "tests/e2e_support/screenshot.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/gtk_test_util.h"
 
@@ -34,23 +35,7 @@ std::u16string HelpPage(const std::string& name) {
 
 // Renders the shown window into a PNG file for a person to look at.
 void SaveScreenshot(GtkWidget* window, const std::string& path) {
-  const int w = gtk_widget_get_width(window), h = gtk_widget_get_height(window);
-  if (w <= 0 || h <= 0) return;
-  GdkPaintable* paintable = gtk_widget_paintable_new(window);
-  GtkSnapshot* snapshot = gtk_snapshot_new();
-  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
-  if (GskRenderNode* node = gtk_snapshot_free_to_node(snapshot)) {
-    graphene_rect_t viewport =
-        GRAPHENE_RECT_INIT(0, 0, static_cast<float>(w), static_cast<float>(h));
-    GdkTexture* texture =
-        gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(window)), node, &viewport);
-    if (texture && gdk_texture_save_to_png(texture, path.c_str())) {
-      std::printf("screenshot: %s\n", path.c_str());
-    }
-    if (texture) g_object_unref(texture);
-    gsk_render_node_unref(node);
-  }
-  g_object_unref(paintable);
+  if (testing::SaveWindowPng(window, path)) std::printf("screenshot: %s\n", path.c_str());
 }
 
 DateTime ParseClock(const std::string& text) {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/components/gtk_text.h"
 #include "common/cp932.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
 #include "listing/listing_part.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/components/layout.h"
+#include "core/layout.h"
 #include "radio/radio_part.h"
 #include "reading/reading_part.h"
 #include "tests/fakes/find_widget.h"

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/components/gtk_text.h"
 #include "app/main_window.h"
 #include "common/text_lines.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
 #include "reading/read_log.h"
 #include "reading/thread_address.h"
 #include "settings/settings_file.h"
 #include "tests/e2e_support/demo_bbs_process.h"
+#include "tests/e2e_support/screenshot.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/gtk_test_util.h"
 
@@ -68,23 +69,7 @@ bool RunScript(WebKitWebView* view, const std::string& script) {
 // A picture of the window for a person to look at; nothing when it fails.
 void SaveScreenshot(Gtk::Window& window, const std::string& name) {
   testing::Pump(std::chrono::milliseconds(500));  // let the panes draw
-  GtkWidget* widget = GTK_WIDGET(window.gobj());
-  const int w = gtk_widget_get_width(widget), h = gtk_widget_get_height(widget);
-  GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(widget));
-  if (w <= 0 || h <= 0 || !renderer) return;
-  GdkPaintable* paintable = gtk_widget_paintable_new(widget);
-  GtkSnapshot* snapshot = gtk_snapshot_new();
-  gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), w, h);
-  if (GskRenderNode* node = gtk_snapshot_free_to_node(snapshot)) {
-    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(w), static_cast<float>(h));
-    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
-    if (texture) {
-      gdk_texture_save_to_png(texture, (std::string(MIRUNE_SCREENSHOT_DIR) + name).c_str());
-      g_object_unref(texture);
-    }
-    gsk_render_node_unref(node);
-  }
-  g_object_unref(paintable);
+  testing::SaveWindowPng(GTK_WIDGET(window.gobj()), std::string(MIRUNE_SCREENSHOT_DIR) + name);
 }
 
 class ReadingE2eTest : public ::testing::Test {

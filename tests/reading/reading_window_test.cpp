@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/gtk_text.h"
 #include "common/cp932.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
+#include "core/gtk_text.h"
 #include "reading/read_log.h"
 #include "reading/reading_part.h"
 #include "reading/reply_form.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/components/layout.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
 #include "common/utf.h"
+#include "core/layout.h"
 #include "settings/settings_file.h"
 #include "settings/settings_part.h"
 #include "tests/fakes/find_widget.h"

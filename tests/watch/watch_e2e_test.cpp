@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/components/gtk_text.h"
 #include "app/main_window.h"
 #include "common/datetime.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
 #include "common/utf.h"
+#include "core/gtk_text.h"
 #include "listing/search_query.h"
 #include "settings/settings_file.h"
 #include "tests/e2e_support/demo_bbs_process.h"

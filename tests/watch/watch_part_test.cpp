@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/components/gtk_text.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
+#include "core/gtk_text.h"
 #include "listing/search_query.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"
@@ -30,7 +30,7 @@ class WatchPartTest : public ::testing::Test {
 
   std::u16string Today() const { return FormatDateTime(f.clock.now); }
   std::u16string QueryOf(int room) const {
-    return ComposeSearchQuery(f.addresses.BbsBaseUrl, kRoomKeys[room], Today(), Today());
+    return ComposeSearchQuery(f.addresses.BbsBaseUrl, kRoomTable[room].key, Today(), Today());
   }
   std::u16string LogPathText() const { return FromUtf8(UpdateLogPath(f.state.Path_Name)); }
   std::vector<std::u16string> LogLines() const {
@@ -50,8 +50,8 @@ class WatchPartTest : public ::testing::Test {
 // rooms in order, the idle ninth tick, mono again on the tenth.
 TEST_F(WatchPartTest, TenTicksRunTheCycle) {
   for (int k = 0; k < kRoomCount; ++k) {
-    f.fetch.pages[QueryOf(k)] = u"<html><body>" + std::u16string(kRoomKeys[k]) + u"<p>●新着 " +
-                                std::u16string(kRoomKeys[k]) + u" 2001/01/15 9:00";
+    f.fetch.pages[QueryOf(k)] = u"<html><body>" + std::u16string(kRoomTable[k].key) + u"<p>●新着 " +
+                                std::u16string(kRoomTable[k].key) + u" 2001/01/15 9:00";
   }
   const struct {
     int room;  // -1: the idle tick

@@ -1,4 +1,4 @@
-#include "app/room_table.h"
+#include "core/room_table.h"
 
 namespace mirune {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/components/page_fetch.h"
+#include "core/page_fetch.h"
 
 namespace mirune {
 

@@ -1,4 +1,4 @@
-#include "app/components/gtk_clipboard.h"
+#include "platform/gtk_clipboard.h"
 
 #include <gdkmm/display.h>
 #include <giomm/error.h>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/components/browser_pane.h"
+#include "core/browser_pane.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

@@ -1,4 +1,4 @@
-#include "chat/gio_datagram_socket.h"
+#include "platform/gio_datagram_socket.h"
 
 #include <giomm/error.h>
 #include <giomm/resolver.h>

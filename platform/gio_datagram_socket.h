@@ -6,7 +6,7 @@
 #include <giomm/socket.h>
 #include <sigc++/connection.h>
 
-#include "chat/datagram_socket.h"
+#include "core/datagram_socket.h"
 
 namespace mirune {
 

@@ -1,4 +1,4 @@
-#include "app/components/curl_fetch.h"
+#include "platform/curl_fetch.h"
 
 #include <curl/curl.h>
 
@@ -6,6 +6,7 @@
 
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "core/version.h"
 
 namespace mirune {
 namespace {
@@ -51,7 +52,7 @@ std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.max_body_bytes));
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/2.3");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/" MIRUNE_VERSION);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   if (curl_easy_perform(c) != CURLE_OK || sink.overflow) return std::nullopt;

@@ -4,7 +4,7 @@
 #include <gdkmm/clipboard.h>
 #include <giomm/cancellable.h>
 
-#include "app/components/clipboard.h"
+#include "core/clipboard.h"
 
 namespace mirune {
 

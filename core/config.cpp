@@ -1,9 +1,9 @@
-#include "app/components/config.h"
+#include "core/config.h"
 
 #include <string_view>
 
-#include "app/components/config_defaults.h"
 #include "common/utf.h"
+#include "core/config_defaults.h"
 
 namespace mirune {
 namespace {

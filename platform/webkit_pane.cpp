@@ -1,4 +1,4 @@
-#include "app/components/webkit_pane.h"
+#include "platform/webkit_pane.h"
 
 #include <gdkmm/display.h>
 #include <giomm/appinfo.h>
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/components/config.h"
-#include "app/components/pane_uri.h"
 #include "common/utf.h"
+#include "core/config.h"
+#include "platform/pane_uri.h"
 
 namespace mirune {
 

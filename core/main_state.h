@@ -15,30 +15,16 @@
 #include <cstdint>
 #include <string>
 
-#include "app/components/browser_pane.h"
-#include "app/components/clipboard.h"
-#include "app/components/color_box.h"
-#include "app/components/config.h"
-#include "app/components/page_fetch.h"
 #include "common/datetime.h"
 #include "common/last_access.h"
+#include "core/browser_pane.h"
+#include "core/clipboard.h"
+#include "core/color_box.h"
+#include "core/config.h"
+#include "core/page_fetch.h"
+#include "core/room_table.h"
 
 namespace mirune {
-
-// The eight rooms in button order, which is also the order of the update
-// check.
-inline constexpr int kRoomCount = 8;
-inline constexpr std::array<const char16_t*, kRoomCount> kRoomKeys = {
-    u"mono", u"ube", u"shimonoseki", u"korea", u"rail", u"hikoshima", u"heike", u"hofu"};
-inline constexpr int kHikoshima = 5;
-
-// Index of a room key in kRoomKeys, or -1 (exact, case-sensitive).
-inline int RoomIndex(const std::u16string& key) {
-  for (int i = 0; i < kRoomCount; ++i) {
-    if (key == kRoomKeys[i]) return i;
-  }
-  return -1;
-}
 
 struct MainState {
   std::u16string handle;    // poster name
@@ -81,7 +67,7 @@ struct MainControls {
   Gtk::Entry* Text8 = nullptr;
   Gtk::Entry* txtTmp = nullptr;
 
-  // Per room, in kRoomKeys order.
+  // Per room, in kRoomTable order.
   std::array<ColorBox*, kRoomCount> shpChk{};  // indicators
   std::array<ColorBox*, kRoomCount> Shape{};   // selection bars (Shape1-Shape8)
   std::array<Gtk::Widget*, kRoomCount> img{};  // banners

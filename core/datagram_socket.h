@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "chat/chat_messages.h"
+#include "core/chat_error.h"
 
 namespace mirune {
 
