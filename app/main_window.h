@@ -26,6 +26,7 @@
 #include "listing/listing_part.h"
 #include "radio/radio_part.h"
 #include "reading/reading_part.h"
+#include "settings/settings_file.h"
 #include "settings/settings_part.h"
 #include "watch/watch_part.h"
 
@@ -107,6 +108,7 @@ class MainWindow : public Gtk::Window {
   void WatchActivation();
   bool StartUp();
   void StartUpFallback();
+  void RemoveLeftovers();
   bool LoadSettings();
   void SaveSettings();
 
@@ -146,6 +148,9 @@ class MainWindow : public Gtk::Window {
   sigc::connection active_window_;
   const Gtk::Window* last_active_ = nullptr;
   bool unloaded_ = false;
+  // The settings file as last read: fields still as read are saved back
+  // byte for byte.
+  SettingsRead settings_read_;
 };
 
 }  // namespace mirune

@@ -1,6 +1,7 @@
 #include "platform/curl_fetch.h"
 
 #include <curl/curl.h>
+#include <glib.h>
 
 #include <memory>
 
@@ -34,7 +35,30 @@ struct EasyDeleter {
 
 }  // namespace
 
-std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
+std::string EscapeFetchAddress(std::string_view utf8_address) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string_view address = utf8_address.substr(0, utf8_address.find('#'));
+  std::string out;
+  out.reserve(address.size());
+  for (unsigned char c : address) {
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>') {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> CurlFetch::FetchBytes(const std::string& address) const {
+  if (IsFileUri(address) && !own_files_.HoldsUri(address)) {
+    g_log("mirune", G_LOG_LEVEL_WARNING, "the fetch reads no local file but its own: %s",
+          address.c_str());
+    return std::nullopt;
+  }
+  const std::string url = EscapeFetchAddress(address);
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) return std::nullopt;
   CURL* c = curl.get();
@@ -55,10 +79,17 @@ std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
   curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/" MIRUNE_VERSION);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  if (curl_easy_perform(c) != CURLE_OK || sink.overflow) return std::nullopt;
+  if (CURLcode rc = curl_easy_perform(c); rc != CURLE_OK || sink.overflow) {
+    g_log("mirune", G_LOG_LEVEL_DEBUG, "fetch of %s failed: %s", url.c_str(),
+          sink.overflow ? "body over the cap" : curl_easy_strerror(rc));
+    return std::nullopt;
+  }
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) return std::nullopt;  // an error page is not the page asked for
+  if (status >= 400) {  // an error page is not the page asked for
+    g_log("mirune", G_LOG_LEVEL_DEBUG, "fetch of %s failed: HTTP status %ld", url.c_str(), status);
+    return std::nullopt;
+  }
   return std::move(sink.body);
 }
 

@@ -14,6 +14,20 @@
 
 namespace mirune {
 
+namespace {
+
+// The local path of a "file:" address, without query and fragment; empty
+// when it has none.
+std::string LocalPathOf(const std::string& uri) {
+  const std::string bare = uri.substr(0, uri.find_first_of("?#"));
+  char* path = g_filename_from_uri(bare.c_str(), nullptr, nullptr);
+  std::string out = path ? path : "";
+  g_free(path);
+  return out;
+}
+
+}  // namespace
+
 struct WebKitPane::Handlers {
   // A new window's address goes to the default web browser; an address
   // that is not a web address is not handed to the desktop.
@@ -64,9 +78,42 @@ struct WebKitPane::Handlers {
     return nullptr;
   }
 
+  // A navigation to a local file that a page asked for (a link, a form, a
+  // script, a frame) goes ahead only to one of the reader's own pages; the
+  // reader's own Navigate and the history's steps go anywhere they went.
+  static bool RefusesLocalNavigation(WebKitPane* pane, WebKitNavigationAction* action) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!uri || !IsFileUri(uri)) return false;
+    const std::string path = LocalPathOf(uri);
+    if (!pane->own_request_.empty() && path == pane->own_request_) {
+      pane->own_request_.clear();
+      return false;
+    }
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+      case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+      case WEBKIT_NAVIGATION_TYPE_RELOAD:
+        return false;
+      default:
+        break;
+    }
+    if (pane->options_.own_pages.HoldsUri(uri)) return false;
+    g_log("mirune", G_LOG_LEVEL_WARNING, "%s: a page's navigation to %s is refused",
+          pane->options_.name.c_str(), uri);
+    return true;
+  }
+
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, gpointer data) {
     auto* pane = static_cast<WebKitPane*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      if (RefusesLocalNavigation(pane,
+                                 webkit_navigation_policy_decision_get_navigation_action(nav))) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+    }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       // A link or script asking for a new window: the default web browser
       // opens the address; the reader opens no window of its own.
@@ -115,7 +162,12 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());
   // Pages that declare no character set (the reader's own pages among them)
   // are read, and post their forms, in the BBS's code page.
-  webkit_settings_set_default_charset(webkit_web_view_get_settings(view_), "Shift_JIS");
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_default_charset(settings, "Shift_JIS");
+  // Scripts of local pages (the list page comes from the BBS) read no
+  // other local file.
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::LoadChanged), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Handlers::Progress), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(Handlers::Title), this);
@@ -134,6 +186,7 @@ void WebKitPane::Navigate(const std::u16string& address) {
   std::string uri =
       !address.empty() && address[0] == u'/' ? ToUtf8(FileUri(ToUtf8(address))) : ToUtf8(address);
   if (uri.empty()) uri = "about:blank";
+  own_request_ = IsFileUri(uri) ? LocalPathOf(uri) : std::string();
   ++requested_;
   webkit_web_view_load_uri(view_, uri.c_str());
 }

@@ -7,7 +7,6 @@
 #include "common/app_dir.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "settings/settings_file.h"
 
 namespace mirune {
 
@@ -132,7 +131,8 @@ void SettingsDialog::BuildControls() {
 void SettingsDialog::Form_Load() {
   Path_Name_ = WithTrailingSlash(Path_Name_);
   Kpath_ = Path_Name_ + kSettingsFileName;
-  SettingsRead read = ReadSettingsFile(Kpath_);
+  read_ = ReadSettingsFile(Kpath_);
+  const SettingsRead& read = read_;
   // What the file lacks shows as the start-up placeholders.
   std::u16string* vars[] = {&handle_, &pass_, &mail_, &homepage_};
   const char16_t* placeholders[] = {kPlaceholderHandle, kPlaceholderPass, kPlaceholderMail,
@@ -159,7 +159,8 @@ void SettingsDialog::cmdSetteiClose_Click() {
 void SettingsDialog::Command1_Click() { close(); }
 
 bool SettingsDialog::WriteSettingsFile() {
-  SettingsWrite w = WriteSettingsLines(Kpath_, {handle_, pass_, mail_, homepage_, last_access_});
+  SettingsWrite w =
+      WriteSettingsLines(Kpath_, {handle_, pass_, mail_, homepage_, last_access_}, read_);
   switch (w.status) {
     case SettingsWrite::Status::kOk:
       return true;
