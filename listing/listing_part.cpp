@@ -18,6 +18,8 @@ namespace {
 // The shortest address worth fetching is longer than this.
 constexpr std::size_t kUnusableAddressLength = 5;
 
+constexpr char16_t kListFetchFailedMessage[] = u"リストを取得できませんでした。";
+
 constexpr char16_t kNoAddressMessage[] = u"リストのアドレスがありません。部屋を選んでください。";
 
 }  // namespace
@@ -81,7 +83,20 @@ void ListingPart::cmdList_Click() {
     std::optional<std::u16string> page = ctx_.fetch.OpenURL(st.surl);
     if (c.textURL) SetText(*c.textURL, page.value_or(std::u16string()));
   });
-  SkipOnFailure([&] { BuildListPage(); });
+  bool listed = false;
+  SkipOnFailure([&] { listed = BuildListPage(); });
+  if (!listed) {
+    // The old list page is not shown for the new one: the main pane goes
+    // back to where it was before the waiting page.
+    if (c.WB1) {
+      if (c.WB1->LocationURL() == a.HomeBaseUrl + u"wait_hiko.htm") {
+        c.WB1->GoBack();
+      } else {
+        c.WB1->Stop();  // the waiting page has not shown yet
+      }
+    }
+    return;
+  }
   SkipOnFailure([&] {
     if (c.WB1) c.WB1->Navigate(FromUtf8(ListPagePath()));
   });
@@ -98,7 +113,10 @@ void ListingPart::BuildSearchUrl() {
 bool ListingPart::BuildListPage() {
   ShowProgress(u"しばらくお待ち下さい");
   std::optional<std::u16string> answer = ctx_.fetch.OpenURL(ctx_.state.surl);
-  if (!answer) return false;
+  if (!answer) {
+    ShowProgress(kListFetchFailedMessage);
+    return false;
+  }
 
   ShowProgress(u"ヘッダ修正");
   std::u16string page = CutHeader(*answer);

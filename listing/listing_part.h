@@ -27,7 +27,8 @@ class ListingPart {
   void BuildSearchUrl();
   // Fetches surl, rewrites the answer and writes wb1.htm, showing its
   // progress in textURL. Handles no failure itself: the first failing step
-  // ends it (false), leaving that step's progress text and the old wb1.htm.
+  // ends it (false), leaving that step's progress text (or, when the fetch
+  // fails, that the list could not be fetched) and the old wb1.htm.
   bool BuildListPage();
 
   Gtk::Button& cmdList() { return cmdList_; }
