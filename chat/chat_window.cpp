@@ -1,6 +1,9 @@
 #include "chat/chat_window.h"
 
 #include <gdkmm/display.h>
+#include <gtkmm/noselection.h>
+#include <gtkmm/signallistitemfactory.h>
+#include <gtkmm/stringobject.h>
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
@@ -106,7 +109,24 @@ void ChatWindow::BuildControls() {
   CClose.set_label("チャット終了");
   OSvr.set_group(osvr_group_);
   OSvr.set_active(false);
-  LB.set_selection_mode(Gtk::SelectionMode::NONE);
+  // Rows are labels the list view recycles while scrolling, so memory
+  // follows the texts, not the number of rows.
+  lb_model_ = Gtk::StringList::create({});
+  LB.set_model(Gtk::NoSelection::create(lb_model_));
+  auto factory = Gtk::SignalListItemFactory::create();
+  factory->signal_setup().connect([](const Glib::RefPtr<Gtk::ListItem>& item) {
+    auto* label = Gtk::make_managed<Gtk::Label>();
+    label->set_xalign(0);
+    item->set_child(*label);
+    item->set_activatable(false);
+    item->set_selectable(false);
+  });
+  factory->signal_bind().connect([](const Glib::RefPtr<Gtk::ListItem>& item) {
+    auto* label = dynamic_cast<Gtk::Label*>(item->get_child());
+    auto text = std::dynamic_pointer_cast<Gtk::StringObject>(item->get_item());
+    if (label && text) label->set_text(text->get_string());
+  });
+  LB.set_factory(factory);
   lb_scroll_.set_child(LB);
   lb_scroll_.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::ALWAYS);
   lb_scroll_.set_has_frame(true);
@@ -164,6 +184,7 @@ void ChatWindow::CBind_Click() {
   }
   if (ChatError e = Winsock->Bind(ports.local); !e.ok()) return ShowError(e);
   peer_address_ = Winsock->RemoteAddress();
+  peer_port_ = ports.remote;
   bound_ = true;
   CBind.set_sensitive(false);
   for (const auto& text : notices) {
@@ -184,9 +205,11 @@ void ChatWindow::TInput_KeyPress(int KeyAscii) {
   TInput.set_text("");
 }
 
-// Only the peer's datagrams are shown, each whole as one item.
-void ChatWindow::Winsock_DataArrival(const std::string& datagram, const std::u16string& sender) {
-  if (!bound_ || sender != peer_address_) return;
+// Only the peer's datagrams are shown, each whole as one item: from its
+// address and the port its role binds.
+void ChatWindow::Winsock_DataArrival(const std::string& datagram, const std::u16string& sender,
+                                     int sender_port) {
+  if (!bound_ || sender != peer_address_ || sender_port != peer_port_) return;
   AppendItem(DecodeCp932(datagram));
 }
 
@@ -195,7 +218,7 @@ void ChatWindow::Winsock_Error(const std::u16string& Description) {
 }
 
 void ChatWindow::Command1_Click() {
-  while (Gtk::Widget* row = LB.get_first_child()) LB.remove(*row);
+  lb_model_->splice(0, lb_model_->get_n_items(), {});
   lb_items_.clear();
 }
 
@@ -225,12 +248,12 @@ bool ChatWindow::SendMessage(const std::u16string& text) {
 }
 
 void ChatWindow::AppendItem(const std::u16string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_text(DisplayText(text));
-  label->set_xalign(0);
-  LB.append(*label);
-  if (Gtk::Widget* row = LB.get_last_child()) row->set_focusable(false);
+  if (lb_items_.size() >= kMaxItems) {
+    lb_items_.pop_front();
+    lb_model_->remove(0);
+  }
   lb_items_.push_back(text);
+  lb_model_->append(DisplayText(text));
 }
 
 }  // namespace mirune
