@@ -1,6 +1,7 @@
 #include "chat/chat_window.h"
 
 #include <gdkmm/display.h>
+#include <glibmm/main.h>
 #include <gtkmm/noselection.h>
 #include <gtkmm/signallistitemfactory.h>
 #include <gtkmm/stringobject.h>
@@ -34,7 +35,7 @@ window.mirune-chat label.chat-status { border-top: 1px solid alpha(currentColor,
 )";
 
 // A GtkLabel cuts its text at a NUL; show it as a visible symbol instead.
-std::string DisplayText(std::u16string text) {
+Glib::ustring DisplayText(std::u16string text) {
   for (char16_t& c : text) {
     if (c == u'\0') c = u'\u2400';
   }
@@ -56,6 +57,7 @@ ChatWindow::ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock
 }
 
 ChatWindow::~ChatWindow() {
+  lb_flush_.disconnect();
   if (auto display = Gdk::Display::get_default()) {
     Gtk::StyleContext::remove_provider_for_display(display, css_);
   }
@@ -219,6 +221,7 @@ void ChatWindow::Winsock_Error(const std::u16string& Description) {
 
 void ChatWindow::Command1_Click() {
   lb_model_->splice(0, lb_model_->get_n_items(), {});
+  lb_pending_.clear();
   lb_items_.clear();
 }
 
@@ -247,13 +250,30 @@ bool ChatWindow::SendMessage(const std::u16string& text) {
   return e.ok();
 }
 
+// A flood of datagrams costs one change of the list per burst, not one per
+// datagram.
 void ChatWindow::AppendItem(const std::u16string& text) {
-  if (lb_items_.size() >= kMaxItems) {
-    lb_items_.pop_front();
-    lb_model_->remove(0);
-  }
   lb_items_.push_back(text);
-  lb_model_->append(DisplayText(text));
+  if (lb_items_.size() > kMaxItems) lb_items_.pop_front();
+  lb_pending_.push_back(DisplayText(text));
+  if (lb_pending_.size() > kMaxItems) lb_pending_.pop_front();
+  if (!lb_flush_.connected()) {
+    lb_flush_ = Glib::signal_idle().connect([this] {
+      FlushItems();
+      return false;
+    });
+  }
+}
+
+void ChatWindow::FlushItems() {
+  lb_flush_.disconnect();
+  const std::size_t shown = lb_model_->get_n_items();
+  const std::size_t total = shown + lb_pending_.size();
+  const std::size_t drop = total > kMaxItems ? total - kMaxItems : 0;  // at most `shown`
+  if (drop > 0) lb_model_->splice(0, static_cast<guint>(drop), {});
+  std::vector<Glib::ustring> added(lb_pending_.begin(), lb_pending_.end());
+  lb_pending_.clear();
+  lb_model_->splice(static_cast<guint>(shown - drop), 0, added);
 }
 
 }  // namespace mirune

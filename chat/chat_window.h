@@ -52,6 +52,7 @@ class ChatWindow : public Gtk::Window {
   // The texts of LB's items, first to last, exactly as received or sent.
   std::vector<std::u16string> LBItems() const { return {lb_items_.begin(), lb_items_.end()}; }
   // What LB shows, one string per item (a NUL shown as a visible symbol).
+  // Items that arrive together reach it together, once the main loop runs.
   const Glib::RefPtr<Gtk::StringList>& LBModel() const { return lb_model_; }
   bool bound() const { return bound_; }
 
@@ -73,6 +74,9 @@ class ChatWindow : public Gtk::Window {
   // Sends one message as one datagram; a failure is shown and returned.
   bool SendMessage(const std::u16string& text);
   void AppendItem(const std::u16string& text);
+  // Brings lb_model_ up to lb_items_: drops its oldest and appends the
+  // pending texts, in one change each.
+  void FlushItems();
 
   std::string path_name_;
   std::shared_ptr<const Clock> clock_;
@@ -85,6 +89,8 @@ class ChatWindow : public Gtk::Window {
   int peer_port_ = 0;            // the port the peer's role binds
   std::deque<std::u16string> lb_items_;
   Glib::RefPtr<Gtk::StringList> lb_model_;
+  std::deque<Glib::ustring> lb_pending_;  // display texts not yet in lb_model_
+  sigc::connection lb_flush_;
 
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;

@@ -187,7 +187,8 @@ TEST_F(ChatWindowTest, EachDatagramFromThePeerIsOneItem) {
   socket_->Deliver("from another port of the peer", u"192.0.2.7", 40000);
   EXPECT_EQ(w.LBItems(),
             (std::vector<std::u16string>{std::u16string(u"あ\r\nline2\r\n\tend\0!", 16), u""}));
-  ASSERT_EQ(w.LBModel()->get_n_items(), 2u);
+  // The list takes what arrived together once the main loop runs.
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_n_items() == 2u; }));
   // The list shows the whole text; a NUL as a visible symbol.
   EXPECT_EQ(w.LBModel()->get_string(0).raw(), "あ\r\nline2\r\n\tend\u2400!");
   // A row on screen is a label with that text.
@@ -211,14 +212,27 @@ TEST_F(ChatWindowTest, ListKeepsTheNewestTenThousandItems) {
   EXPECT_EQ(ChatWindow::kMaxItems, 10000u);
   EXPECT_EQ(items.front(), u"item 10001");
   EXPECT_EQ(items.back(), u"item 20000");
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_n_items() > 0; }));
   ASSERT_EQ(w.LBModel()->get_n_items(), 10000u);
   EXPECT_EQ(w.LBModel()->get_string(0).raw(), "item 10001");
   EXPECT_EQ(w.LBModel()->get_string(9999).raw(), "item 20000");
-  // A line typed now is still listed, last.
+  // A line typed now is still listed, last, and the oldest goes.
   Type(w, u"mine");
   EXPECT_EQ(w.LBItems().back(), u"（たろう）\u3000mine");
   EXPECT_EQ(w.LBItems().front(), u"item 10002");
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_string(0).raw() == "item 10002"; }));
   EXPECT_EQ(w.LBModel()->get_n_items(), 10000u);
+  EXPECT_EQ(w.LBModel()->get_string(9999).raw(), "（たろう）\u3000mine");
+  // A burst shown on screen in pieces gives the same list.
+  w.present();
+  for (int i = 1; i <= 300; ++i) {
+    socket_->Deliver("late " + std::to_string(i), u"192.0.2.7");
+    if (i % 7 == 0) testing::Pump(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_string(9999).raw() == "late 300"; }));
+  EXPECT_EQ(w.LBModel()->get_n_items(), 10000u);
+  EXPECT_EQ(w.LBModel()->get_string(0).raw(), "item 10302");
+  EXPECT_EQ(w.LBItems().front(), u"item 10302");
 }
 
 TEST_F(ChatWindowTest, ClearButtons) {
