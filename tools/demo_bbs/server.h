@@ -2,6 +2,7 @@
 // on 127.0.0.1 only and logs every request on one line.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ namespace mirune::demo_bbs {
 
 // The only address the server binds.
 inline constexpr char kListenHost[] = "127.0.0.1";
+
+// Requests served at once. An idle connection holds one for at most the
+// one-second read timeout.
+inline constexpr std::size_t kWorkers = 32;
 
 class DemoServer {
  public:
