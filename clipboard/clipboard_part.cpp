@@ -14,7 +14,7 @@ namespace {
 // The captions are long for the narrow band: a small font on two lines.
 constexpr char kCss[] =
     "button.mirune-clipboard-tool { padding: 0 2px; min-height: 0; }"
-    "button.mirune-clipboard-tool label { font-size: 10px; }";
+    "button.mirune-clipboard-tool label { font-size: 10px; line-height: 0.9; }";
 
 void InstallStyle() {
   auto css = Gtk::CssProvider::create();

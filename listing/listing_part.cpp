@@ -31,6 +31,7 @@ void ListingPart::Build(Gtk::Fixed& fixed) {
   chkSaikinCaption_.set_text("前回アクセス以降更新分を読み書き対象にする");
   chkSaikinCaption_.set_wrap(true);
   chkSaikinCaption_.set_xalign(0);
+  chkSaikinCaption_.add_css_class("compact");  // two lines within the box
   chkSaikin_.set_child(chkSaikinCaption_);
   chkSaikin_.set_active(true);  // ticked when the window opens
 

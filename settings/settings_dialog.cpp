@@ -19,10 +19,13 @@ constexpr int kHeight = 3105;
 constexpr int kFrameLeft = 120;
 constexpr int kFrameTop = 120;
 
-// The boxes are one text line high, as laid out.
+// The boxes are one text line high, and the buttons keep their places, as
+// laid out.
 constexpr char kCss[] =
     ".mirune-settei entry { min-height: 0; padding: 0 4px; font-size: 12px; }"
-    ".mirune-settei label { font-size: 12px; }";
+    ".mirune-settei label { font-size: 12px; }"
+    ".mirune-settei button { min-height: 0; min-width: 0; padding: 0 2px; }"
+    ".mirune-settei button label { font-size: 11px; }";
 
 void PlaceInFrame(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
   Place(fixed, w, kFrameLeft + left, kFrameTop + top, width, height);
