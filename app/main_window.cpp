@@ -110,7 +110,10 @@ void MainWindow::CreatePanes() {
   controls_.WB1 = WB1_.get();
   controls_.WB2 = WB2_.get();
   controls_.WBtmp = WBtmp_.get();
-  WB1_->signal_navigate_complete2().connect([this] { reading_->WB1_NavigateComplete2(); });
+  WB1_->signal_navigate_complete2().connect([this] {
+    g_debug("WB1 shows %s", ToUtf8(WB1_->LocationURL()).c_str());
+    reading_->WB1_NavigateComplete2();
+  });
   WB1_->signal_progress_change().connect(sigc::mem_fun(*this, &MainWindow::WB1_ProgressChange));
 }
 
@@ -170,8 +173,12 @@ bool MainWindow::StartUp() {
   state_.Path_Name = folders_.data_dir;
   // An installed copy keeps the user's files in the user's data folder,
   // which only the user may enter (it holds the deletion password).
-  if (folders_.installed && g_mkdir_with_parents(state_.Path_Name.c_str(), 0700) != 0) {
-    g_warning("cannot create the folder %s: %s", state_.Path_Name.c_str(), g_strerror(errno));
+  // The web engine keeps its own data in the same folder and may have made
+  // it already, open to others: it is made owner-only in any case.
+  if (folders_.installed && (g_mkdir_with_parents(state_.Path_Name.c_str(), 0700) != 0 ||
+                             g_chmod(state_.Path_Name.c_str(), 0700) != 0)) {
+    g_warning("cannot make the folder %s owner-only: %s", state_.Path_Name.c_str(),
+              g_strerror(errno));
   }
   // The read logs and the update log live in log/; it is made here once,
   // whatever happens to the rest of start-up.

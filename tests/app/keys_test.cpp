@@ -19,9 +19,11 @@ class KeysTest : public AppTest {
     WriteStandardSettings();
     CreateReadLog();
     Start();
-    // History in both panes, so that back and forward go through.
-    WB1().Navigate(u"http://bbs.test/hikoshima/200021_30.html");
-    WB2().Navigate(u"/app/comment.htm");
+    // History in both panes, so that back and forward go through twice.
+    for (const char16_t* n : {u"1", u"2", u"3"}) {
+      WB1().Navigate(u"http://bbs.test/hikoshima/20002" + std::u16string(n) + u"_30.html");
+      WB2().Navigate(u"/app/comment" + std::u16string(n) + u".htm");
+    }
   }
 };
 
@@ -55,7 +57,7 @@ TEST_F(KeysTest, BackKeyBlanksTheThreadBoxesAsTheButtonDoes) {
   SetText(*window_->controls().textMSGNo, u"200021");
   ASSERT_TRUE(PressShortcut(*window_, "<Alt>Left"));
   EXPECT_EQ(GetText(*window_->controls().textMSGNo), u" ");
-  EXPECT_EQ(WB1().LocationURL(), u"file:///help/index.htm");
+  EXPECT_EQ(WB1().LocationURL(), u"http://bbs.test/hikoshima/200022_30.html");
 }
 
 TEST_F(KeysTest, UnboundKeyDoesNothing) {

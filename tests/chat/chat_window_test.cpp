@@ -22,6 +22,7 @@ namespace {
 using testing::Click;
 using testing::FakeClock;
 using testing::FakeDatagramSocket;
+using testing::PressShortcut;
 using Kind = ChatError::Kind;
 
 std::string Cp932(std::u16string_view text) {
@@ -252,7 +253,7 @@ TEST_F(ChatWindowTest, ConnectFailuresAreReportedAndMayBeRetried) {
        u"ください"},
       {u"127.0.0.1", ChatError{Kind::kPermissionDenied, 1001, u""},
        u"ポート1001を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep "
-       u"/usr/libexec/mirune/mirune-bind-helper」を実行するか、すべての利用者に許すなら「sudo "
+       u"/opt/mirune/mirune」を実行するか、すべての利用者に許すなら「sudo "
        u"sysctl net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
        u"してください"},
   };
