@@ -32,7 +32,7 @@ home=$work/home
 
 fail() {
   echo "FAIL: $*"
-  for f in "$home"/run*.log; do [ -f "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }; done
+  for f in "$home"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }; done
   exit 1
 }
 
@@ -53,11 +53,13 @@ chown "$user" "$home"
 chmod 700 "$home"
 
 # Runs the installed reader as the user until the action "end" ends it.
-# $1: name of the run; the reader's messages go to $home/$1.log.
+# $1: name of the run; the reader's messages go to $home/$1.log. $2: "page"
+# to wait until the main pane has shown its first page.
 run_once() {
-  local name=$1
+  local name=$1 wait_page=${2:-}
   runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 GTK_A11Y=none \
     G_MESSAGES_DEBUG=mirune PREFIX="$prefix" LOG="$home/$name.log" APP_ID="$app_id" \
+    WAIT_PAGE="$wait_page" \
     timeout 120 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
       "$PREFIX/bin/mirune" >"$LOG" 2>&1 &
       pid=$!
@@ -66,12 +68,13 @@ run_once() {
         gapplication list-actions "$APP_ID" 2>/dev/null | grep -qx end && break
         sleep 0.2
       done
-      # Give the panes their first page.
-      for _ in $(seq 100); do grep -q "WB1 shows" "$LOG" && break; sleep 0.2; done
+      if [ -n "$WAIT_PAGE" ]; then
+        for _ in $(seq 100); do grep -q "WB1 shows" "$LOG" && break; sleep 0.2; done
+      fi
       gapplication action "$APP_ID" end
       for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
       if kill -0 $pid 2>/dev/null; then kill $pid; echo "still running after end" >>"$LOG"; exit 1; fi
-      wait $pid'
+      wait $pid' >>"$home/$name.session.log" 2>&1
 }
 
 run_once run1 || fail "first run did not end with its action"
@@ -87,7 +90,7 @@ if find "$prefix" -name 'mirune.ini' -o -name 'log' -type d | grep -q .; then
 fi
 
 # With a settings file, start-up opens the help pages of the installed share folder.
-run_once run2 || fail "second run did not end with its action"
+run_once run2 page || fail "second run did not end with its action"
 grep -q "WB1 shows file://$prefix/share/mirune/help/index.htm" "$home/run2.log" ||
   fail "the main pane did not show the installed help page"
 [ "$(stat -c %a "$data/mirune.ini")" = 600 ] || fail "mirune.ini mode after the second run"
