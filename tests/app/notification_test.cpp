@@ -44,6 +44,44 @@ TEST_F(NotificationTest, ActiveMainWindowGetsNone) {
   EXPECT_TRUE(sink_.rooms.empty());
 }
 
+// The application's actions of a running window: the one a notification
+// activates brings the window forward; "end" runs the 終了 button.
+class ApplicationActionsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    WriteStandardSettings();
+    CreateReadLog();
+    app_ = Gtk::Application::create("io.github.mirune.Mirune.Tests",
+                                    Gio::Application::Flags::NON_UNIQUE);
+    ASSERT_TRUE(app_->register_application());
+    Start();
+  }
+};
+
+TEST_F(ApplicationActionsTest, NotificationActionPresentsTheMainWindow) {
+  ASSERT_FALSE(window_->get_visible());
+  ASSERT_TRUE(app_->has_action(DesktopNotifier::kPresentAction));
+  app_->activate_action(DesktopNotifier::kPresentAction);
+  EXPECT_TRUE(window_->get_visible());
+  // Without a session bus the notifier sends nothing, and says so.
+  DesktopNotifier(*window_, app_).RoomHasNewPosts(2);
+}
+
+TEST_F(ApplicationActionsTest, EndActionClosesAndSavesLikeTheButton) {
+  window_->present();
+  window_->state().handle = u"hanako";
+  bool destroyed = false;
+  window_->signal_destroy().connect([&] { destroyed = true; });
+  app_->activate_action("end");
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(ReadBytes("mirune.ini").substr(0, 8), "hanako\r\n");
+  // The actions go with the window.
+  window_.reset();
+  EXPECT_FALSE(app_->has_action("end"));
+  EXPECT_FALSE(app_->has_action(DesktopNotifier::kPresentAction));
+}
+
 // Without an application (and so without a session bus) the desktop's
 // notifier has nobody to tell, and says so instead of failing.
 TEST(DesktopNotifierTest, WithoutApplicationNothingIsSent) {
