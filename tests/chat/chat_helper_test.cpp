@@ -127,7 +127,7 @@ class OrdinaryUserTest : public ::testing::Test {
   }
 
   // Runs the probe as the user while a peer on port 1001 answers.
-  Ran ProbeAsUser(int& peer_saw_port, std::string& peer_saw) {
+  Ran ProbeAsUser(int& peer_saw_port, std::string& peer_saw, const char* mode = "helper-only") {
     int peer = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -148,7 +148,9 @@ class OrdinaryUserTest : public ::testing::Test {
       const std::string reply = "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD";  // こんにちは
       sendto(peer, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
     });
-    Ran r = RunSync({"runuser", "-u", kUser, "--", probe_, helper_, "1002", "1001"});
+    std::vector<std::string> args = {"runuser", "-u", kUser, "--", probe_, helper_, "1002", "1001"};
+    if (std::string(mode) == "direct-first") args.push_back(mode);
+    Ran r = RunSync(args);
     shutdown(peer, SHUT_RDWR);
     answering.join();
     close(peer);
@@ -170,7 +172,21 @@ TEST_F(OrdinaryUserTest, BindsPort1002ThroughTheHelperAndExchangesALine) {
   EXPECT_EQ(r.out, "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\n");
 }
 
+// The reader's own order: a direct bind (refused to an ordinary user unless
+// the system lets everyone bind port 1002), then the helper.
+TEST_F(OrdinaryUserTest, ReaderFallsBackToTheHelperWhenRefused) {
+  ASSERT_EQ(RunSync({"setcap", "cap_net_bind_service=+ep", helper_}).status, 0);
+  int port = 0;
+  std::string seen;
+  Ran r = ProbeAsUser(port, seen, "direct-first");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(seen, "hello");
+  EXPECT_EQ(port, kAnsweringPort);
+}
+
 TEST_F(OrdinaryUserTest, WithoutTheCapabilityTheBindIsRefused) {
+  // (Through the helper only: a system letting everyone bind port 1002
+  // would accept the direct bind.)
   int port = 0;
   std::string seen;
   Ran r = ProbeAsUser(port, seen);

@@ -1,6 +1,7 @@
 // A reader's socket in a process of its own, for running as another user:
-//   chat_helper_probe <helper> <local port> <peer port>
-// binds <local port> through the port helper (no direct bind first), sends
+//   chat_helper_probe <helper> <local port> <peer port> [direct-first]
+// binds <local port> through the port helper (with "direct-first": as the
+// reader does, a direct bind first and the helper when refused), sends
 // "hello" to 127.0.0.1:<peer port> and prints the first datagram that comes
 // back. Exit status: 0 answered, 3 the bind failed (its kind printed), 4 no
 // answer.
@@ -15,9 +16,9 @@
 #include "platform/gio_datagram_socket.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 64;
+  if (argc != 4 && argc != 5) return 64;
   Gio::init();
-  mirune::GioDatagramSocket socket(argv[1], false);
+  mirune::GioDatagramSocket socket(argv[1], argc == 5 && std::string(argv[4]) == "direct-first");
   const mirune::ChatError bound = socket.Bind(std::atoi(argv[2]));
   if (!bound.ok()) {
     std::printf("bind failed: %d\n", static_cast<int>(bound.kind));
