@@ -65,7 +65,8 @@ run_once() {
       pid=$!
       # Registered on the bus and its window made: the action is there.
       for _ in $(seq 150); do
-        gapplication list-actions "$APP_ID" 2>/dev/null | grep -qx end && break
+        gdbus call --session --dest io.github.mirune.Mirune --object-path /io/github/mirune/Mirune \
+          --method org.gtk.Actions.List 2>/dev/null | grep -qw end && break
         sleep 0.2
       done
       if [ -n "$WAIT_PAGE" ]; then

@@ -19,7 +19,8 @@ timeout 90 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$WORK/mirune" >"$WORK/first.log" 2>&1 &
   first=$!
   for _ in $(seq 150); do
-    gapplication list-actions io.github.mirune.Mirune 2>/dev/null | grep -qx end && break
+    gdbus call --session --dest io.github.mirune.Mirune --object-path /io/github/mirune/Mirune \
+          --method org.gtk.Actions.List 2>/dev/null | grep -qw end && break
     sleep 0.2
   done
   kill -0 $first 2>/dev/null || fail "first copy did not start"
