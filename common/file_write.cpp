@@ -76,20 +76,18 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileMode m
   const mode_t perms = mode == FileMode::kOwnerOnly ? 0600 : 0666;
   int fd = CreateTemporary(path, perms, tmp_path);
   if (fd < 0) {
-    g_log("mirune", G_LOG_LEVEL_WARNING, "cannot create a temporary file for %s: %s", path.c_str(),
-          std::strerror(errno));
+    g_warning("cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok && rename(tmp_path.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) {
-    g_log("mirune", G_LOG_LEVEL_WARNING, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+    g_warning("cannot write %s: %s", path.c_str(), std::strerror(errno));
     unlink(tmp_path.c_str());
     return false;
   }
-  if (!SyncFolderOf(path))
-    g_log("mirune", G_LOG_LEVEL_WARNING, "cannot flush the folder of %s", path.c_str());
+  if (!SyncFolderOf(path)) g_warning("cannot flush the folder of %s", path.c_str());
   return true;
 }
 
@@ -128,10 +126,9 @@ int RemoveWriteLeftovers(const std::vector<std::string>& paths) {
       std::error_code rm;
       if (it->is_regular_file(rm) && fs::remove(it->path(), rm)) {
         ++removed;
-        g_log("mirune", G_LOG_LEVEL_DEBUG, "removed the leftover %s", it->path().c_str());
+        g_debug("removed the leftover %s", it->path().c_str());
       } else if (rm) {
-        g_log("mirune", G_LOG_LEVEL_WARNING, "cannot remove the leftover %s: %s",
-              it->path().c_str(), rm.message().c_str());
+        g_warning("cannot remove the leftover %s: %s", it->path().c_str(), rm.message().c_str());
       }
     }
   }

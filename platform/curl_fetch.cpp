@@ -54,8 +54,7 @@ std::string EscapeFetchAddress(std::string_view utf8_address) {
 
 std::optional<std::string> CurlFetch::FetchBytes(const std::string& address) const {
   if (IsFileUri(address) && !own_files_.HoldsUri(address)) {
-    g_log("mirune", G_LOG_LEVEL_WARNING, "the fetch reads no local file but its own: %s",
-          address.c_str());
+    g_warning("the fetch reads no local file but its own: %s", address.c_str());
     return std::nullopt;
   }
   const std::string url = EscapeFetchAddress(address);
@@ -80,14 +79,14 @@ std::optional<std::string> CurlFetch::FetchBytes(const std::string& address) con
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   if (CURLcode rc = curl_easy_perform(c); rc != CURLE_OK || sink.overflow) {
-    g_log("mirune", G_LOG_LEVEL_DEBUG, "fetch of %s failed: %s", url.c_str(),
-          sink.overflow ? "body over the cap" : curl_easy_strerror(rc));
+    g_debug("fetch of %s failed: %s", url.c_str(),
+            sink.overflow ? "body over the cap" : curl_easy_strerror(rc));
     return std::nullopt;
   }
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) {  // an error page is not the page asked for
-    g_log("mirune", G_LOG_LEVEL_DEBUG, "fetch of %s failed: HTTP status %ld", url.c_str(), status);
+    g_debug("fetch of %s failed: HTTP status %ld", url.c_str(), status);
     return std::nullopt;
   }
   return std::move(sink.body);

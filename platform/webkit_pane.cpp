@@ -98,8 +98,7 @@ struct WebKitPane::Handlers {
         break;
     }
     if (pane->options_.own_pages.HoldsUri(uri)) return false;
-    g_log("mirune", G_LOG_LEVEL_WARNING, "%s: a page's navigation to %s is refused",
-          pane->options_.name.c_str(), uri);
+    g_warning("%s: a page's navigation to %s is refused", pane->options_.name.c_str(), uri);
     return true;
   }
 
