@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <gdkmm/display.h>
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/stylecontext.h>
 
 #include <fstream>
@@ -50,6 +51,7 @@ MainWindow::MainWindow(MainWindowOptions options)
   CreatePanes();
   BuildControls();
   BuildParts();
+  HoldInputWhileListing();
   signal_close_request().connect(
       [this] {
         Form_Unload();
@@ -74,7 +76,8 @@ MainWindow::~MainWindow() {
 }
 
 PartContext MainWindow::context() {
-  return PartContext{state_, controls_, addresses_, *fetch_, *clock_, *clipboard_, options_.app};
+  return PartContext{state_,  controls_,  addresses_, *fetch_,
+                     waits_,  *clock_,    *clipboard_, options_.app};
 }
 
 void MainWindow::CreatePanes() {
@@ -129,6 +132,44 @@ void MainWindow::WatchActivation() {
   });
 }
 
+// While the list command waits, the window takes no input but 読込中止 and
+// Esc, which cancel the list; everything else is insensitive and keys are
+// swallowed. textURL stays sensitive (it shows the progress) but read-only.
+void MainWindow::HoldInputWhileListing() {
+  listing_->signal_list_waits().connect([this](bool waits) { HoldInput(waits); });
+  auto keys = Gtk::EventControllerKey::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->signal_key_pressed().connect(
+      [this](guint keyval, guint, Gdk::ModifierType) {
+        if (!listing_->ListWaits()) return false;
+        if (keyval == GDK_KEY_Escape) commandStop_Click();
+        return true;
+      },
+      false);
+  add_controller(keys);
+}
+
+void MainWindow::HoldInput(bool hold) {
+  if (hold) {
+    if (!held_.empty()) return;
+    for (Gtk::Widget* w = fixed_.get_first_child(); w; w = w->get_next_sibling()) {
+      if (w == &commandStop_ || w == &textURL_) continue;
+      held_.emplace_back(w, w->get_sensitive());
+      w->set_sensitive(false);
+    }
+    textURL_.set_editable(false);
+  } else {
+    for (auto& [w, sensitive] : held_) w->set_sensitive(sensitive);
+    held_.clear();
+    textURL_.set_editable(true);
+  }
+}
+
+void MainWindow::commandStop_Click() {
+  listing_->StopList();
+  nav_.commandStop_Click();
+}
+
 void MainWindow::Form_Load() {
   // Start-up fallback: the first step that fails ends start-up.
   if (!StartUp()) StartUpFallback();
@@ -171,6 +212,9 @@ void MainWindow::Form_Activate() {
 void MainWindow::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // Whatever the window still waits for is dropped; nothing more is written
+  // but the settings file.
+  waits_.Close();
   state_.last_access = LastAccess::FromDateTime(clock_->Now());
   SaveSettings();
 }
