@@ -76,8 +76,8 @@ MainWindow::~MainWindow() {
 }
 
 PartContext MainWindow::context() {
-  return PartContext{state_,  controls_,  addresses_, *fetch_,
-                     waits_,  *clock_,    *clipboard_, options_.app};
+  return PartContext{state_, controls_, addresses_,  *fetch_,
+                     waits_, *clock_,   *clipboard_, options_.app};
 }
 
 void MainWindow::CreatePanes() {
@@ -138,6 +138,7 @@ void MainWindow::WatchActivation() {
 void MainWindow::HoldInputWhileListing() {
   listing_->signal_list_waits().connect([this](bool waits) { HoldInput(waits); });
   auto keys = Gtk::EventControllerKey::create();
+  keys->set_name("list-wait-keys");
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   keys->signal_key_pressed().connect(
       [this](guint keyval, guint, Gdk::ModifierType) {

@@ -91,16 +91,15 @@ void ListingPart::cmdList_Click() {
   const std::u16string address = st.surl;
   BeginWait();
   const unsigned generation = generation_;
-  FetchHandle fetch = ctx_.fetch.Start(
-      address, [this, generation, address](std::optional<std::u16string> answer) {
-        if (generation != generation_) return;
-        if (!answer) {
-          g_warning("list: the fetch of %s failed; wb1.htm is not rebuilt",
-                    ToUtf8(address).c_str());
-        }
-        ShowProgress(answer.value_or(std::u16string()));
-        BuildListPage(std::move(answer));
-      });
+  FetchHandle fetch = ctx_.fetch.Start(address, [this, generation,
+                                                 address](std::optional<std::u16string> answer) {
+    if (generation != generation_) return;
+    if (!answer) {
+      g_warning("list: the fetch of %s failed; wb1.htm is not rebuilt", ToUtf8(address).c_str());
+    }
+    ShowProgress(answer.value_or(std::u16string()));
+    BuildListPage(std::move(answer));
+  });
   if (fetch.Waiting()) fetch_ = std::move(fetch);
 }
 

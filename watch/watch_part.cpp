@@ -1,8 +1,7 @@
 #include "watch/watch_part.h"
 
-#include <glibmm/main.h>
-
 #include <glib.h>
+#include <glibmm/main.h>
 
 #include <utility>
 

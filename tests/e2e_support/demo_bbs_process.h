@@ -57,6 +57,8 @@ class DemoBbsProcess {
     std::string state_file;
     // Path of the demo_bbs executable; empty = MIRUNE_DEMO_BBS_EXE.
     std::string exe;
+    // Every answer held this long (--delay-ms); 0 = at once.
+    int delay_ms = 0;
   };
 
   // What the comment program answered.
@@ -214,6 +216,10 @@ class DemoBbsProcess {
     if (!options.state_file.empty()) {
       args.push_back("--state");
       args.push_back(options.state_file);
+    }
+    if (options.delay_ms > 0) {
+      args.push_back("--delay-ms");
+      args.push_back(std::to_string(options.delay_ms));
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

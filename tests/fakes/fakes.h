@@ -152,9 +152,9 @@ class FakeFetch : public PageFetch {
     std::shared_ptr<FetchHandle::Pending> pending;
   };
   void DropCancelled() {
-    held_.erase(std::remove_if(held_.begin(), held_.end(),
-                               [](const Held& h) { return !h.pending->open; }),
-                held_.end());
+    held_.erase(
+        std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return !h.pending->open; }),
+        held_.end());
   }
   std::deque<Held> held_;
 };

@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tools/demo_bbs/pages.h"
 
 namespace mirune::demo_bbs {
@@ -25,6 +28,7 @@ DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> lo
   server_->set_write_timeout(5, 0);
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     if (log_) log_(req.method + " " + req.target);
+    if (delay_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms_));
     return httplib::Server::HandlerResponse::Unhandled;
   });
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {

@@ -29,6 +29,9 @@ class DemoServer {
   // Binds 127.0.0.1:`port` (0: a free port) and tells the site the port.
   // The bound port, or -1.
   int Bind(int port);
+  // Holds every answer this long before it is given (a slow BBS, for
+  // tests and benchmarks); 0 answers at once. Set before Run().
+  void SetDelayMs(int delay_ms) { delay_ms_ = delay_ms; }
   // Serves until Stop(); returns at once when Bind failed.
   void Run();
   void Stop();
@@ -38,6 +41,7 @@ class DemoServer {
   BbsSite& site_;
   std::function<void(const std::string&)> log_;
   std::unique_ptr<httplib::Server> server_;
+  int delay_ms_ = 0;
 };
 
 }  // namespace mirune::demo_bbs
