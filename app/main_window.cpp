@@ -238,8 +238,15 @@ bool MainWindow::LoadSettings() {
 
 void MainWindow::SaveSettings() {
   PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
-  WriteSettingsLines(state_.Path_Name + kSettingsFileName,
-                     SettingsLinesOf(fields, state_.last_access));
+  const std::string path = state_.Path_Name + kSettingsFileName;
+  const SettingsWrite written =
+      WriteSettingsLines(path, SettingsLinesOf(fields, state_.last_access));
+  if (written.status == SettingsWrite::Status::kUnencodable) {
+    g_warning("%s is not written: line %d has a character with no CP932 form", path.c_str(),
+              written.bad_line);
+  } else if (written.status != SettingsWrite::Status::kOk) {
+    g_warning("%s cannot be written", path.c_str());
+  }
 }
 
 Gtk::Widget* MainWindow::find_control(const std::string& name) {

@@ -37,7 +37,11 @@ void WatchPart::Build(Gtk::Fixed& fixed) {
   textLast_Access_.signal_changed().connect(
       sigc::mem_fun(*this, &WatchPart::textLast_Access_Change));
   idle_listener_ = ctx_.waits.OnIdle([this] { RunTickPutOff(); });
-  close_listener_ = ctx_.waits.OnClose([this] { DropCheck(); });
+  // A closing window checks no more rooms.
+  close_listener_ = ctx_.waits.OnClose([this] {
+    DropCheck();
+    SetTimerEnabled(false);
+  });
   // The timer runs from the window's creation.
   SetTimerEnabled(true);
 }
