@@ -108,6 +108,10 @@ class SlowBbsE2E : public ::testing::Test {
 
 TEST_F(SlowBbsE2E, SlowListKeepsTheMainLoopRunningAndCostsOneRequest) {
   window_->listing().chkSaikin().set_active(false);  // the room's top page
+  std::vector<std::u16string> shown;
+  window_->controls().textURL->signal_changed().connect([&] {
+    if (!TextURL().empty()) shown.push_back(TextURL());
+  });
   const Clock::time_point start = Clock::now();
   StallMeter meter;
   Click(window_->button("cmdList"));
@@ -119,6 +123,12 @@ TEST_F(SlowBbsE2E, SlowListKeepsTheMainLoopRunningAndCostsOneRequest) {
   EXPECT_LT(meter.longest().count(), kDelayMs / 3) << "the main loop stood still";
   EXPECT_GE(meter.firings(), kDelayMs / 20 / 3);
   EXPECT_EQ(TextURL(), kPrompt);
+  // The answer, then each step's text, in order, all while the loop runs.
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_EQ(shown[0].substr(0, 6), u"<html>");
+  EXPECT_EQ(std::vector<std::u16string>(shown.begin() + 1, shown.end()),
+            (std::vector<std::u16string>{u"しばらくお待ち下さい", u"ヘッダ修正", u"HTML修正",
+                                         u"フォント修正", u"ターゲット修正", kPrompt}));
   EXPECT_TRUE(ReadFileBytes(app_dir_ + "wb1.htm").has_value());
   const std::vector<std::string> log = bbs_.RequestLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), "GET /hikoshima/"), 1) << "one request";
