@@ -148,6 +148,24 @@ TEST_F(SlowBbsE2E, StopCancelsASlowListAndNothingIsWritten) {
   EXPECT_EQ(TextURL(), u"リストの取得を中止しました。");
 }
 
+// Closing while the list's fetch waits: the worker is stopped, not waited
+// for, and the settings file is written with the closing time.
+TEST_F(SlowBbsE2E, ClosingDuringASlowListEndsPromptlyAndSavesTheSettings) {
+  Click(window_->button("cmdList"));
+  Pump(milliseconds(200));
+  ASSERT_TRUE(window_->listing().ListWaits());
+  const Clock::time_point start = Clock::now();
+  window_->close();
+  window_.reset();
+  const milliseconds took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+  EXPECT_LT(took.count(), kDelayMs / 3);
+  const std::optional<std::string> ini = ReadFileBytes(app_dir_ + "mirune.ini");
+  ASSERT_TRUE(ini.has_value());
+  EXPECT_EQ(ini->find("2000/01/01 0:00:00"), std::string::npos) << "the closing time is stored";
+  EXPECT_EQ(ini->substr(0, 2), EncodeCp932(u"太").bytes);
+  EXPECT_FALSE(std::filesystem::exists(app_dir_ + "wb1.htm"));
+}
+
 TEST_F(SlowBbsE2E, SlowThreadVisitKeepsTheMainLoopRunningAndCostsOneRequest) {
   const std::vector<std::string> threads = bbs_.ThreadPaths("hikoshima");
   ASSERT_FALSE(threads.empty());
