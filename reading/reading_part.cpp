@@ -115,8 +115,8 @@ void ReadingPart::WB1_TitleChange() {
   if (title_follows_ && GetText(*ctx_.controls.textURL) == title_shown_) ShowTitle();
 }
 
-// Rule 4: the page's text, from the engine when it can give it, else
-// fetched; then the reply form and the title.
+// The reply form's rule: the page's text, from the engine when it can give
+// it, else fetched; then the reply form and the title.
 void ReadingPart::StartReplyCheck() {
   const std::u16string url = ctx_.controls.WB1->LocationURL();
   check_token_ = ctx_.waits.Begin();
@@ -125,8 +125,8 @@ void ReadingPart::StartReplyCheck() {
   ctx_.controls.WB1->MainResourceData(
       [this, alive, generation, url](std::optional<std::u16string> text) {
         if (alive.expired() || generation != generation_) return;
-        if (text) {
-          FinishReplyCheck(url, text);
+        if (text || ctx_.controls.WB1->LocationURL() != url) {
+          FinishReplyCheck(url, text);  // dropped there when WB1 has left
         } else {
           g_debug("reply form: the engine cannot give %s; fetching it", ToUtf8(url).c_str());
           FetchForCheck(generation, url);

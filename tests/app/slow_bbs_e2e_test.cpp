@@ -20,6 +20,7 @@
 #include "core/config.h"
 #include "core/gtk_text.h"
 #include "tests/e2e_support/demo_bbs_process.h"
+#include "tests/e2e_support/screenshot.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/gtk_test_util.h"
 
@@ -140,6 +141,9 @@ TEST_F(SlowBbsE2E, StopCancelsASlowListAndNothingIsWritten) {
   Click(window_->button("cmdList"));
   Pump(milliseconds(300));
   ASSERT_TRUE(window_->listing().ListWaits());
+  const std::string shot = std::string(MIRUNE_SCREENSHOT_DIR) + "slow_list_waiting.png";
+  if (SaveWindowPng(GTK_WIDGET(window_->gobj()), shot))
+    std::printf("screenshot: %s\n", shot.c_str());
   Click(window_->button("commandStop"));
   EXPECT_FALSE(window_->listing().ListWaits());
   EXPECT_EQ(TextURL(), u"リストの取得を中止しました。");
