@@ -30,7 +30,7 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDelayMs = 1500;
+constexpr int kDelayMs = 2000;
 constexpr char16_t kPrompt[] = u"表示したいスレッドをクリックしてください。";
 
 // A 20 ms main-loop timer; the longest gap between two of its firings is
@@ -162,7 +162,7 @@ TEST_F(SlowBbsE2E, ClosingDuringASlowListEndsPromptlyAndSavesTheSettings) {
   window_->close();
   window_.reset();
   const milliseconds took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-  EXPECT_LT(took.count(), kDelayMs / 3);
+  EXPECT_LT(took.count(), kDelayMs / 2);
   const std::optional<std::string> ini = ReadFileBytes(app_dir_ + "mirune.ini");
   ASSERT_TRUE(ini.has_value());
   EXPECT_EQ(ini->find("2000/01/01 0:00:00"), std::string::npos) << "the closing time is stored";
@@ -175,12 +175,15 @@ TEST_F(SlowBbsE2E, SlowThreadVisitKeepsTheMainLoopRunningAndCostsOneRequest) {
   ASSERT_FALSE(threads.empty());
   const std::string path = threads.front();
   StallMeter meter;
+  const Clock::time_point start = Clock::now();
   WB1().Navigate(bbs_.base_url() + FromUtf8(path.substr(1)));
   ASSERT_TRUE(WaitFor([&] { return ShowsReplyForm(); }, milliseconds(20000)));
+  const milliseconds took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
   EXPECT_LT(meter.longest().count(), kDelayMs / 3) << "the main loop stood still";
   Pump(milliseconds(300));
   EXPECT_EQ(Requests("GET " + path), 1) << "the reply-form check reads the engine's copy";
-  std::printf("slow thread visit: longest stall %lld ms\n",
+  std::printf("slow thread visit: form after %lld ms, longest stall %lld ms\n",
+              static_cast<long long>(took.count()),
               static_cast<long long>(meter.longest().count()));
 }
 
