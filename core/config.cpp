@@ -42,11 +42,12 @@ std::u16string FileUri(const std::string& path) {
   return FromUtf8(out);
 }
 
-Addresses DefaultAddresses(const std::string& app_dir) {
+Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_dir) {
   Addresses a;
   a.BbsBaseUrl = U(MIRUNE_DEFAULT_BBS_BASE_URL);
   a.HomeBaseUrl = U(MIRUNE_DEFAULT_HOME_BASE_URL);
-  if (a.HomeBaseUrl.empty()) a.HomeBaseUrl = FileUri(app_dir + "help/");
+  if (a.HomeBaseUrl.empty())
+    a.HomeBaseUrl = FileUri(help_dir.empty() ? app_dir + "help/" : help_dir);
   a.SearchHelperUrl = U(MIRUNE_DEFAULT_SEARCH_HELPER_URL);
   a.RadioBaseUrl = U(MIRUNE_DEFAULT_RADIO_BASE_URL);
   for (int d = 0; d < 10; ++d) {

@@ -107,7 +107,15 @@ void WatchPart::FinishTick(int k, const std::string& log_path, UpdateEntries ent
             ToUtf8(kRoomTable[k].key).c_str());
   }
   RoomCheck check = CheckRoom(entries[k], RoomFingerprint(page.value_or(std::u16string())));
-  if (check.changed && c.shpChk[k]) c.shpChk[k]->set_fill(kRed);
+  if (check.changed && c.shpChk[k]) {
+    // A room is announced when its indicator turns red, not again while it
+    // stays red: a room button or the list clears it.
+    const bool was_red = c.shpChk[k]->fill() == kRed;
+    c.shpChk[k]->set_fill(kRed);
+    if (!was_red && notifications_ && !notifications_->MainWindowActive()) {
+      notifications_->RoomHasNewPosts(k);
+    }
+  }
   entries[k] = std::move(check.entry);
   if (c.Text6) SetText(*c.Text6, kRoomTable[k].check_message);
   EndTick(log_path, entries);

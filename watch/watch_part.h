@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/main_state.h"
+#include "core/notification_sink.h"
 #include "watch/update_log.h"
 
 namespace mirune {
@@ -50,6 +51,10 @@ class WatchPart {
   // Copies the box's text into last_access.
   void textLast_Access_Change();
 
+  // Where a room turning red is announced while the main window is not
+  // active; null: nowhere.
+  void set_notifications(NotificationSink* sink) { notifications_ = sink; }
+
   bool timUpdate_Enabled() const { return timUpdate_.connected(); }
   Rgb Shape10_fill() const { return Shape10_.fill(); }
   Gtk::Button& cmdUpdate() { return cmdUpdate_; }
@@ -78,6 +83,7 @@ class WatchPart {
   MainWaits::Token check_token_;
   int idle_listener_ = 0;
   int close_listener_ = 0;
+  NotificationSink* notifications_ = nullptr;
 };
 
 }  // namespace mirune
