@@ -38,6 +38,21 @@ class WaitsTest : public AppTest {
     return i < fetch_.requests.size() &&
            fetch_.requests[i].find(u"room_name=" + room + u"&") != std::u16string::npos;
   }
+  // The window's shortcut controllers that currently take keys.
+  int LiveShortcutControllers() {
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window_->gobj()));
+    int live = 0;
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+      if (GTK_IS_SHORTCUT_CONTROLLER(c) &&
+          gtk_event_controller_get_propagation_phase(c) != GTK_PHASE_NONE) {
+        ++live;
+      }
+      g_object_unref(c);
+    }
+    g_object_unref(controllers);
+    return live;
+  }
   // Sends a key to the window's own key handling, as the desktop would.
   bool PressKey(guint keyval) {
     GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window_->gobj()));
@@ -57,9 +72,13 @@ class WaitsTest : public AppTest {
 
 TEST_F(WaitsTest, AListHoldsTheWindowsInputButStopUntilItsAnswerComes) {
   MainWindow& w = StartHeld();
+  const int shortcuts = LiveShortcutControllers();
+  EXPECT_GE(shortcuts, 1);
   Click(w.button("cmdList"));
 
   ASSERT_TRUE(w.listing().ListWaits());
+  // The window's own keys (its shortcut controller) wait too.
+  EXPECT_EQ(LiveShortcutControllers(), shortcuts - 1);
   EXPECT_EQ(fetch_.Waiting(), 1u);
   EXPECT_EQ(TextURL(), u"");  // emptied by the command; the answer is not there yet
   EXPECT_TRUE(w.button("commandStop").is_sensitive());
@@ -81,6 +100,7 @@ TEST_F(WaitsTest, AListHoldsTheWindowsInputButStopUntilItsAnswerComes) {
     EXPECT_TRUE(w.button(name).is_sensitive()) << name;
   }
   EXPECT_FALSE(PressKey(GDK_KEY_a)) << "keys pass again";
+  EXPECT_EQ(LiveShortcutControllers(), shortcuts);
 }
 
 TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
