@@ -3,8 +3,10 @@
 #include <gtkmm/application.h>
 
 #include "app/main_window.h"
+#include "app/renderer.h"
 
 int main(int argc, char** argv) {
+  mirune::PreferCairoRenderer();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {
