@@ -1,5 +1,7 @@
 #include "core/config.h"
 
+#include <glib.h>
+
 #include <string_view>
 
 #include "common/utf.h"
@@ -27,19 +29,17 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
 }  // namespace
 
 std::u16string FileUri(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-        std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
+  GError* error = nullptr;
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+  if (!uri) {
+    g_log("mirune", G_LOG_LEVEL_WARNING, "no file address for %s: %s", path.c_str(),
+          error->message);
+    g_error_free(error);
+    return {};
   }
-  return FromUtf8(out);
+  std::u16string address = FromUtf8(uri);
+  g_free(uri);
+  return address;
 }
 
 Addresses DefaultAddresses(const std::string& app_dir) {
