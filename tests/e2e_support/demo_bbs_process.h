@@ -27,6 +27,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <glib.h>
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -162,23 +163,12 @@ class DemoBbsProcess {
     return result;
   }
 
-  // CP932 bytes of `text`, percent-encoded for a form body.
+  // CP932 bytes of `text`, percent-encoded for a form body (all but letters,
+  // digits and "-._~").
   static std::string FormValue(const std::u16string& text) {
-    EncodeResult enc = EncodeCp932(text);
-    std::string out;
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : enc.bytes) {
-      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-          c == '_' || c == '.' || c == '*') {
-        out += static_cast<char>(c);
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
-    }
+    gchar* escaped = g_uri_escape_string(EncodeCp932(text).bytes.c_str(), nullptr, FALSE);
+    std::string out = escaped;
+    g_free(escaped);
     return out;
   }
 
