@@ -1,5 +1,7 @@
 #include "tools/demo_bbs/civil_time.h"
 
+#include <glib.h>
+
 #include <ctime>
 
 namespace mirune::demo_bbs {
@@ -49,7 +51,7 @@ namespace {
 bool Matches(std::string_view text, std::string_view pattern) {
   if (text.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
+    const bool digit = g_ascii_isdigit(text[i]);
     if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
   }
   return true;
