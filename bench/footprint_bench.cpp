@@ -12,11 +12,12 @@
 // every process below it (the web engine's web and network processes). The
 // ratio reader / bare is the figure (aim: 0.6 or less). Needs a display:
 //
-//   xvfb-run -a build/bin/footprint_bench
+//   xvfb-run -a build/bin/footprint_bench [--rounds N]   (default 3)
 #include <gtk/gtk.h>
 #include <gtkmm/init.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -120,28 +121,46 @@ bool RunSide(std::vector<std::string> argv, bool default_renderer, Side& side) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--reader") return RunReader();
-  if (argc != 1) {
-    std::fprintf(stderr, "usage: footprint_bench\n");
+  int rounds = 3;
+  if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::atoi(argv[2]);
+  if ((argc != 1 && argc != 3) || rounds < 1) {
+    std::fprintf(stderr, "usage: footprint_bench [--rounds N]\n");
     return 2;
   }
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
   const std::string bare = (self.parent_path() / "footprint_bare_window").string();
 
-  std::printf("reader (main window, both panes on the help pages):\n");
-  Side reader;
-  if (!RunSide({self.string(), "--reader"}, false, reader)) {
-    std::fprintf(stderr, "footprint_bench: the reader side failed\n");
-    return 1;
+  // PSS shares each mapped page among the processes that map it, so other
+  // programs running at the same time move both figures: the two sides
+  // alternate, and the medians are compared.
+  std::vector<long> readers, bares;
+  for (int round = 1; round <= rounds; ++round) {
+    std::printf("round %d, reader (main window, both panes on the help pages):\n", round);
+    Side reader;
+    if (!RunSide({self.string(), "--reader"}, false, reader)) {
+      std::fprintf(stderr, "footprint_bench: the reader side failed\n");
+      return 1;
+    }
+    std::printf("round %d, bare window (two default web views, default renderer):\n", round);
+    Side reference;
+    if (!RunSide(
+            {bare, MIRUNE_HELP_DIR, std::to_string(reader.width), std::to_string(reader.height)},
+            true, reference)) {
+      std::fprintf(stderr, "footprint_bench: the bare window failed\n");
+      return 1;
+    }
+    readers.push_back(reader.pss_kib);
+    bares.push_back(reference.pss_kib);
   }
-  std::printf("bare window (two default web views, default renderer):\n");
-  Side reference;
-  if (!RunSide({bare, MIRUNE_HELP_DIR, std::to_string(reader.width), std::to_string(reader.height)},
-               true, reference)) {
-    std::fprintf(stderr, "footprint_bench: the bare window failed\n");
-    return 1;
-  }
-  std::printf("whole-tree PSS: reader %.1f MiB, bare window %.1f MiB, ratio %.2f (aim <= 0.6)\n",
-              reader.pss_kib / 1024.0, reference.pss_kib / 1024.0,
-              static_cast<double>(reader.pss_kib) / static_cast<double>(reference.pss_kib));
+  const auto median = [](std::vector<long> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? static_cast<double>(v[v.size() / 2])
+                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+  };
+  const double reader_kib = median(readers), bare_kib = median(bares);
+  std::printf(
+      "whole-tree PSS, median of %d: reader %.1f MiB, bare window %.1f MiB, "
+      "ratio %.2f (aim <= 0.6)\n",
+      rounds, reader_kib / 1024.0, bare_kib / 1024.0, reader_kib / bare_kib);
   return 0;
 }
