@@ -1,16 +1,41 @@
-// みるね: the reader's entry point.
+// みるね: the reader's entry point. One copy runs at a time: a second start
+// brings the running copy's main window forward and ends.
 #include <curl/curl.h>
+#include <glib.h>
 #include <gtkmm/application.h>
+
+#include <cstring>
 
 #include "app/main_window.h"
 #include "app/renderer.h"
+#include "core/install_layout.h"
+
+namespace {
+
+// MIRUNE_NON_UNIQUE=1 lets several copies run side by side (the tests do);
+// each then keeps its own files, so give each its own folder.
+Gio::Application::Flags ApplicationFlags() {
+  const char* non_unique = g_getenv("MIRUNE_NON_UNIQUE");
+  if (non_unique && *non_unique && std::strcmp(non_unique, "0") != 0) {
+    return Gio::Application::Flags::NON_UNIQUE;
+  }
+  return Gio::Application::Flags::DEFAULT_FLAGS;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   mirune::PreferCairoRenderer();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {
-    auto app = Gtk::Application::create("org.example.mirune", Gio::Application::Flags::NON_UNIQUE);
+    auto app = Gtk::Application::create(MIRUNE_APP_ID, ApplicationFlags());
+    Gtk::Application* self = app.get();
+    // Runs before the window is made or presented: a start after the first
+    // one only presents the running window.
+    app->signal_activate().connect([self] {
+      if (self->get_run_window()) g_debug("another start: presenting the running window");
+    });
     mirune::MainWindowOptions options;
     options.app = app;
     // The program ends when its last window has closed: the settings dialog

@@ -1,16 +1,20 @@
 #include "app/main_window.h"
 
 #include <gdkmm/display.h>
+#include <glib/gstdio.h>
 #include <gtkmm/stylecontext.h>
 
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 
+#include "app/desktop_notifier.h"
 #include "app/local_ip.h"
 #include "common/app_dir.h"
 #include "common/file_write.h"
 #include "common/utf.h"
 #include "core/gtk_text.h"
+#include "core/install_layout.h"
 #include "core/room_table.h"
 #include "core/version.h"
 #include "platform/curl_fetch.h"
@@ -21,8 +25,14 @@
 namespace mirune {
 namespace {
 
-std::string ResolveAppDir(const std::string& app_dir) {
-  return app_dir.empty() ? ExecutableDir() : WithTrailingSlash(app_dir);
+// A folder given by the caller (tests) is used like a portable copy's.
+AppFolders ResolveFolders(const std::string& app_dir) {
+  if (app_dir.empty()) return LocateAppFolders(ExecutableDir(), g_get_user_data_dir());
+  AppFolders f;
+  f.data_dir = WithTrailingSlash(app_dir);
+  f.help_dir = f.data_dir + "help/";
+  f.helper_path = ExecutableDir() + MIRUNE_BIND_HELPER_NAME;
+  return f;
 }
 
 constexpr int kClientWidthPx = 983;   // 14745 twips
@@ -32,8 +42,9 @@ constexpr int kClientHeightPx = 712;  // 10680 twips
 
 MainWindow::MainWindow(MainWindowOptions options)
     : options_(std::move(options)),
+      folders_(ResolveFolders(options_.app_dir)),
       addresses_(options_.addresses ? *options_.addresses
-                                    : DefaultAddresses(ResolveAppDir(options_.app_dir))),
+                                    : DefaultAddresses(folders_.data_dir, folders_.help_dir)),
       own_fetch_(options_.fetch ? nullptr : std::make_unique<CurlFetch>()),
       own_clock_(options_.clock ? nullptr : std::make_unique<SystemClock>()),
       own_clipboard_(options_.clipboard ? nullptr : std::make_unique<GtkClipboard>()),
@@ -50,6 +61,8 @@ MainWindow::MainWindow(MainWindowOptions options)
   CreatePanes();
   BuildControls();
   BuildParts();
+  BuildShortcuts();
+  AddApplicationActions();
   signal_close_request().connect(
       [this] {
         Form_Unload();
@@ -63,6 +76,10 @@ MainWindow::MainWindow(MainWindowOptions options)
 
 MainWindow::~MainWindow() {
   active_window_.disconnect();
+  if (options_.app) {
+    options_.app->remove_action(DesktopNotifier::kPresentAction);
+    options_.app->remove_action("end");
+  }
   if (auto display = Gdk::Display::get_default()) {
     Gtk::StyleContext::remove_provider_for_display(display, css_);
   }
@@ -93,7 +110,10 @@ void MainWindow::CreatePanes() {
   controls_.WB1 = WB1_.get();
   controls_.WB2 = WB2_.get();
   controls_.WBtmp = WBtmp_.get();
-  WB1_->signal_navigate_complete2().connect([this] { reading_->WB1_NavigateComplete2(); });
+  WB1_->signal_navigate_complete2().connect([this] {
+    g_debug("WB1 shows %s", ToUtf8(WB1_->LocationURL()).c_str());
+    reading_->WB1_NavigateComplete2();
+  });
   WB1_->signal_progress_change().connect(sigc::mem_fun(*this, &MainWindow::WB1_ProgressChange));
 }
 
@@ -113,6 +133,21 @@ void MainWindow::BuildParts() {
   settings_->Build(fixed_);
   chat_->Build(fixed_);
   radio_->Build(fixed_);
+  NotificationSink* sink = options_.notifications;
+  if (!sink) {
+    own_notifications_ = std::make_unique<DesktopNotifier>(*this, options_.app);
+    sink = own_notifications_.get();
+  }
+  watch_->set_notifications(sink);
+}
+
+// What the application offers from outside the window: the notifications'
+// action that brings the window forward, and "end" (`gapplication action
+// <id> end`), which runs the 終了 button's handler.
+void MainWindow::AddApplicationActions() {
+  if (!options_.app) return;
+  options_.app->add_action(DesktopNotifier::kPresentAction, [this] { present(); });
+  options_.app->add_action("end", [this] { commandEnd_Click(); });
 }
 
 // Activation runs again whenever the application's active window becomes
@@ -135,7 +170,16 @@ void MainWindow::Form_Load() {
 }
 
 bool MainWindow::StartUp() {
-  state_.Path_Name = ResolveAppDir(options_.app_dir);
+  state_.Path_Name = folders_.data_dir;
+  // An installed copy keeps the user's files in the user's data folder,
+  // which only the user may enter (it holds the deletion password).
+  // The web engine keeps its own data in the same folder and may have made
+  // it already, open to others: it is made owner-only in any case.
+  if (folders_.installed && (g_mkdir_with_parents(state_.Path_Name.c_str(), 0700) != 0 ||
+                             g_chmod(state_.Path_Name.c_str(), 0700) != 0)) {
+    g_warning("cannot make the folder %s owner-only: %s", state_.Path_Name.c_str(),
+              g_strerror(errno));
+  }
   // The read logs and the update log live in log/; it is made here once,
   // whatever happens to the rest of start-up.
   EnsureDirectory(state_.Path_Name + "log");

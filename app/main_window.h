@@ -10,6 +10,7 @@
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
+#include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -22,7 +23,9 @@
 #include "app/room_buttons.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
+#include "core/app_folders.h"
 #include "core/main_state.h"
+#include "core/notification_sink.h"
 #include "listing/listing_part.h"
 #include "radio/radio_part.h"
 #include "reading/reading_part.h"
@@ -32,14 +35,19 @@
 namespace mirune {
 
 struct MainWindowOptions {
-  std::string app_dir;                 // empty: the executable's directory
-  std::optional<Addresses> addresses;  // default: DefaultAddresses(Path_Name)
+  // The folder of the user's files (help pages in its help/); empty: this
+  // copy's own folders (LocateAppFolders).
+  std::string app_dir;
+  std::optional<Addresses> addresses;  // default: DefaultAddresses with the help folder
   PageFetch* fetch = nullptr;          // null: the real curl fetch
   const Clock* clock = nullptr;        // null: SystemClock
   Clipboard* clipboard = nullptr;      // null: the system clipboard
   // Creates the pane "WB1", "WB2" or "WBtmp"; null: WebKit panes.
   std::function<std::unique_ptr<BrowserPane>(const std::string& name)> make_pane;
   Glib::RefPtr<Gtk::Application> app;  // may be null in tests
+  // Where the update watch announces new posts; null: the desktop's
+  // notifications through `app`.
+  NotificationSink* notifications = nullptr;
 };
 
 class MainWindow : public Gtk::Window {
@@ -97,6 +105,7 @@ class MainWindow : public Gtk::Window {
   // Any widget of the window's layout by its control name, or nullptr.
   Gtk::Widget* find_control(const std::string& name);
   Gtk::Fixed& fixed() { return fixed_; }
+  const AppFolders& folders() const { return folders_; }
 
  private:
   PartContext context();
@@ -109,8 +118,11 @@ class MainWindow : public Gtk::Window {
   void StartUpFallback();
   bool LoadSettings();
   void SaveSettings();
+  void BuildShortcuts();
+  void AddApplicationActions();
 
   MainWindowOptions options_;
+  AppFolders folders_;
   MainState state_;
   MainControls controls_;
   Addresses addresses_;
@@ -142,6 +154,10 @@ class MainWindow : public Gtk::Window {
   std::unique_ptr<RadioPart> radio_;
   std::unique_ptr<SettingsPart> settings_;
   std::unique_ptr<ChatPart> chat_;
+  std::unique_ptr<NotificationSink> own_notifications_;
+  // The window's keys; each activates an action of the group "win", which
+  // runs the handler of the matching button.
+  Glib::RefPtr<Gtk::ShortcutController> shortcuts_;
 
   sigc::connection active_window_;
   const Gtk::Window* last_active_ = nullptr;

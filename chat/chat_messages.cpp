@@ -47,9 +47,12 @@ std::u16string ChatErrorText(const ChatError& error, std::u16string_view program
                      u"はほかのプログラムが使用中です。そちらを終えてから、もう一度「接続」を押して"
                      u"ください"});
     case Kind::kPermissionDenied:
-      return Concat({u"ポート", PortText(error.port),
-                     u"を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep ",
-                     program_path, u"」を実行してから、もう一度「接続」を押してください"});
+      return Concat(
+          {u"ポート", PortText(error.port),
+           u"を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep ", program_path,
+           u"」を実行するか、すべての利用者に許すなら「sudo sysctl "
+           u"net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
+           u"してください"});
     case Kind::kNotBound:
       return u"まだ接続していません。先に「接続」を押してください";
     case Kind::kMessageTooLarge:

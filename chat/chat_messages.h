@@ -36,7 +36,8 @@ inline ChatPorts PortsFor(bool calling) {
 }
 
 // The description the window shows in its status bar. `program_path` is the
-// running executable, named in the advice for a refused port.
+// port helper, named in the advice for a refused port (the capability goes
+// on the helper, never on the reader itself).
 std::u16string ChatErrorText(const ChatError& error, std::u16string_view program_path);
 
 // A message as one datagram: its CP932 bytes, or why it cannot be sent

@@ -1,9 +1,8 @@
 #include "chat/chat_part.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "common/app_dir.h"
 #include "common/utf.h"
+#include "core/app_folders.h"
 #include "core/layout.h"
 #include "platform/gio_datagram_socket.h"
 
@@ -11,17 +10,15 @@ namespace mirune {
 
 namespace {
 
-std::u16string ProgramPath() {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? u"mirune" : FromUtf8(path.string());
-}
+// The port helper of this copy, named in the advice when a port is refused.
+std::string HelperPath() { return LocateAppFolders(ExecutableDir(), {}).helper_path; }
 
 }  // namespace
 
 ChatPart::ChatPart(PartContext ctx)
     : ctx_(ctx),
-      make_socket_([] { return std::make_unique<GioDatagramSocket>(); }),
+      helper_path_(HelperPath()),
+      make_socket_([helper = helper_path_] { return std::make_unique<GioDatagramSocket>(helper); }),
       clock_(std::make_shared<SystemClock>()) {}
 
 void ChatPart::Build(Gtk::Fixed& fixed) {
@@ -38,7 +35,8 @@ void ChatPart::commandChat_Click() {
     open->present();
     return;
   }
-  auto* window = new ChatWindow(ctx_.state.Path_Name, clock_, make_socket_(), ProgramPath());
+  auto* window =
+      new ChatWindow(ctx_.state.Path_Name, clock_, make_socket_(), FromUtf8(helper_path_));
   *open_ = window;
   window->signal_hide().connect([open = open_, window] {
     *open = nullptr;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "chat/chat_window.h"
 #include "core/datagram_socket.h"
@@ -37,6 +38,7 @@ class ChatPart {
 
  private:
   PartContext ctx_;
+  std::string helper_path_;  // the port helper, asked for ports below 1024
   SocketFactory make_socket_;
   std::shared_ptr<const Clock> clock_;
   // Shared with the open window's hide handler, which may run after this

@@ -1,6 +1,10 @@
 #include "chat/chat_window.h"
 
 #include <gdkmm/display.h>
+#include <gtkmm/shortcut.h>
+#include <gtkmm/shortcutaction.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/shortcuttrigger.h>
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
@@ -139,6 +143,16 @@ void ChatWindow::BuildControls() {
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command1_Click));
   Command2.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command2_Click));
   CClose.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CClose_Click));
+  // Ctrl+W ends the chat as チャット終了 does (the peer is told).
+  auto keys = Gtk::ShortcutController::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->add_shortcut(Gtk::Shortcut::create(
+      Gtk::ShortcutTrigger::parse_string("<Control>w"),
+      Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+        CClose_Click();
+        return true;
+      })));
+  add_controller(keys);
 }
 
 // The poster name is the settings file's first line; without the file (or

@@ -26,7 +26,8 @@ namespace mirune {
 class ChatWindow : public Gtk::Window {
  public:
   // `path_name` is the application directory (the settings file lies in
-  // it); `program_path` is named in the advice when a port is refused.
+  // it); `program_path` (the port helper) is named in the advice when a port
+  // is refused.
   ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock,
              std::unique_ptr<DatagramSocket> socket, std::u16string program_path);
   ~ChatWindow() override;

@@ -27,8 +27,7 @@ std::u16string FileUri(const std::string& path) {
   GError* error = nullptr;
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
   if (!uri) {
-    g_log("mirune", G_LOG_LEVEL_WARNING, "no file address for %s: %s", path.c_str(),
-          error->message);
+    g_warning("no file address for %s: %s", path.c_str(), error->message);
     g_error_free(error);
     return {};
   }
@@ -37,11 +36,12 @@ std::u16string FileUri(const std::string& path) {
   return address;
 }
 
-Addresses DefaultAddresses(const std::string& app_dir) {
+Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_dir) {
   Addresses a;
   a.BbsBaseUrl = U(MIRUNE_DEFAULT_BBS_BASE_URL);
   a.HomeBaseUrl = U(MIRUNE_DEFAULT_HOME_BASE_URL);
-  if (a.HomeBaseUrl.empty()) a.HomeBaseUrl = FileUri(app_dir + "help/");
+  if (a.HomeBaseUrl.empty())
+    a.HomeBaseUrl = FileUri(help_dir.empty() ? app_dir + "help/" : help_dir);
   a.SearchHelperUrl = U(MIRUNE_DEFAULT_SEARCH_HELPER_URL);
   a.RadioBaseUrl = U(MIRUNE_DEFAULT_RADIO_BASE_URL);
   for (int d = 0; d < 10; ++d) {

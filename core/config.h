@@ -28,9 +28,9 @@ struct Addresses {
   std::u16string HostProgrammeTitle;              // caption of cmdRadioLumo2
 };
 
-// The build's defaults; an empty home base means `app_dir` + "help/" as a
-// file address.
-Addresses DefaultAddresses(const std::string& app_dir);
+// The build's defaults; an empty home base means the help pages in
+// `help_dir` (when empty: `app_dir` + "help/") as a file address.
+Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_dir = {});
 
 // "file://" address of an absolute local path, percent-encoded as needed;
 // empty (and a warning logged) for a relative one.

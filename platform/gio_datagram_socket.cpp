@@ -3,10 +3,13 @@
 #include <giomm/error.h>
 #include <giomm/resolver.h>
 #include <giomm/socketsource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "common/utf.h"
+#include "platform/bind_helper_client.h"
 
 namespace mirune {
 
@@ -54,6 +57,18 @@ ChatError GioDatagramSocket::SetRemote(const std::u16string& host, int port) {
 
 ChatError GioDatagramSocket::Bind(int port) {
   Close();
+  ChatError e{ChatError::Kind::kPermissionDenied, port, u""};
+  if (direct_first_) e = BindDirect(port);
+  if (e.kind == ChatError::Kind::kPermissionDenied && !helper_path_.empty()) {
+    e = BindThroughHelper(port);
+  }
+  if (!e.ok()) return e;
+  watch_ = Gio::signal_socket().connect(sigc::mem_fun(*this, &GioDatagramSocket::OnReadable),
+                                        socket_, Glib::IOCondition::IO_IN);
+  return {};
+}
+
+ChatError GioDatagramSocket::BindDirect(int port) {
   try {
     socket_ = Gio::Socket::create(Gio::SocketFamily::IPV4, Gio::Socket::Type::DATAGRAM,
                                   Gio::Socket::Protocol::UDP);
@@ -72,8 +87,27 @@ ChatError GioDatagramSocket::Bind(int port) {
     socket_.reset();
     return SystemError(e);
   }
-  watch_ = Gio::signal_socket().connect(sigc::mem_fun(*this, &GioDatagramSocket::OnReadable),
-                                        socket_, Glib::IOCondition::IO_IN);
+  return {};
+}
+
+ChatError GioDatagramSocket::BindThroughHelper(int port) {
+  HelperBind b = mirune::BindThroughHelper(helper_path_, port);
+  if (b.fd < 0) {
+    g_warning("port %d: %s", port, b.detail.c_str());
+    if (b.error == EADDRINUSE) return {ChatError::Kind::kAddressInUse, port, u""};
+    // Whatever else stopped the helper, the way out is the same: give it
+    // the capability (or let ordinary users bind the port).
+    return {ChatError::Kind::kPermissionDenied, port, u""};
+  }
+  try {
+    socket_ = Gio::Socket::create_from_fd(b.fd);
+    socket_->set_blocking(false);
+  } catch (const Glib::Error& e) {
+    socket_.reset();
+    close(b.fd);
+    return SystemError(e);
+  }
+  g_debug("port %d bound through the port helper", port);
   return {};
 }
 

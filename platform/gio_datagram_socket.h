@@ -1,10 +1,14 @@
 // DatagramSocket over a non-blocking IPv4 UDP Gio::Socket, watched on the
-// default main context.
+// default main context. A port the reader may not bind itself (below 1024,
+// for an ordinary user) is asked of the port helper, which alone may carry
+// the capability to bind it.
 #pragma once
 
 #include <giomm/inetsocketaddress.h>
 #include <giomm/socket.h>
 #include <sigc++/connection.h>
+
+#include <string>
 
 #include "core/datagram_socket.h"
 
@@ -12,7 +16,10 @@ namespace mirune {
 
 class GioDatagramSocket : public DatagramSocket {
  public:
-  GioDatagramSocket() = default;
+  // `helper_path`: the port helper asked when a direct bind is refused
+  // (empty: none). `direct_first` false goes to the helper at once.
+  explicit GioDatagramSocket(std::string helper_path = {}, bool direct_first = true)
+      : helper_path_(std::move(helper_path)), direct_first_(direct_first) {}
   ~GioDatagramSocket() override;
   GioDatagramSocket(const GioDatagramSocket&) = delete;
   GioDatagramSocket& operator=(const GioDatagramSocket&) = delete;
@@ -25,7 +32,11 @@ class GioDatagramSocket : public DatagramSocket {
  private:
   bool OnReadable(Glib::IOCondition condition);
   void Close();
+  ChatError BindDirect(int port);
+  ChatError BindThroughHelper(int port);
 
+  std::string helper_path_;
+  bool direct_first_ = true;
   Glib::RefPtr<Gio::Socket> socket_;
   Glib::RefPtr<Gio::InetSocketAddress> remote_;
   std::u16string remote_address_;

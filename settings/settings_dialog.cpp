@@ -1,5 +1,9 @@
 #include "settings/settings_dialog.h"
 
+#include <gtkmm/shortcut.h>
+#include <gtkmm/shortcutaction.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/shortcuttrigger.h>
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
@@ -126,6 +130,20 @@ void SettingsDialog::BuildControls() {
 
   cmdSetteiClose_.signal_clicked().connect([this] { cmdSetteiClose_Click(); });
   Command1_.signal_clicked().connect([this] { Command1_Click(); });
+
+  // Esc and Ctrl+W close the dialog without saving, as 保存せずに閉じる
+  // and the close box do.
+  auto keys = Gtk::ShortcutController::create();
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  auto close_unsaved = Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+    Command1_Click();
+    return true;
+  });
+  for (const char* trigger : {"Escape", "<Control>w"}) {
+    keys->add_shortcut(
+        Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), close_unsaved));
+  }
+  add_controller(keys);
   set_focus(cmdSetteiClose_);
 }
 

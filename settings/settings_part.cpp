@@ -38,6 +38,8 @@ void SettingsPart::cmdOpenSettei_Click() {
   // The program lives while the dialog is open, even after the main window
   // has closed.
   if (ctx_.app) ctx_.app->add_window(*formSettei);
+  // It belongs to the main window (kept above it), but is not modal.
+  if (ctx_.controls.window) formSettei->set_transient_for(*ctx_.controls.window);
   formSettei->Form_Load();
   formSettei->present();
 }

@@ -80,7 +80,15 @@ void WatchPart::RoomStep(int k, const std::u16string& now_text, std::u16string& 
   SkipOnFailure([&] { page = ctx_.fetch.OpenURL(st.surl).value_or(std::u16string()); });
   SkipOnFailure([&] {
     RoomCheck check = CheckRoom(entry, RoomFingerprint(page));
-    if (check.changed && c.shpChk[k]) c.shpChk[k]->set_fill(kRed);
+    if (check.changed && c.shpChk[k]) {
+      // A room is announced when its indicator turns red, not again while
+      // it stays red: a room button or the list clears it.
+      const bool was_red = c.shpChk[k]->fill() == kRed;
+      c.shpChk[k]->set_fill(kRed);
+      if (!was_red && notifications_ && !notifications_->MainWindowActive()) {
+        notifications_->RoomHasNewPosts(k);
+      }
+    }
     entry = std::move(check.entry);
   });
   SkipOnFailure([&] {

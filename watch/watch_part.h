@@ -10,6 +10,7 @@
 #include <sigc++/connection.h>
 
 #include "core/main_state.h"
+#include "core/notification_sink.h"
 
 namespace mirune {
 
@@ -35,6 +36,10 @@ class WatchPart {
   // Copies the box's text into last_access.
   void textLast_Access_Change();
 
+  // Where a room turning red is announced while the main window is not
+  // active; null: nowhere.
+  void set_notifications(NotificationSink* sink) { notifications_ = sink; }
+
   bool timUpdate_Enabled() const { return timUpdate_.connected(); }
   Rgb Shape10_fill() const { return Shape10_.fill(); }
   Gtk::Button& cmdUpdate() { return cmdUpdate_; }
@@ -51,6 +56,7 @@ class WatchPart {
   Gtk::Label Label7_{"前回のアクセスは・・・（修正可）"};
   Gtk::Entry textLast_Access_;
   sigc::connection timUpdate_;
+  NotificationSink* notifications_ = nullptr;
 };
 
 }  // namespace mirune

@@ -47,6 +47,7 @@ class AppTest : public ::testing::Test {
       return pane;
     };
     o.app = app_;
+    o.notifications = notifications_;
     window_ = std::make_unique<MainWindow>(o);
     return *window_;
   }
@@ -82,6 +83,7 @@ class AppTest : public ::testing::Test {
   FakeClipboard clipboard_;
   std::map<std::string, FakePane*> panes_;
   Glib::RefPtr<Gtk::Application> app_;
+  NotificationSink* notifications_ = nullptr;  // null: the desktop's
   std::unique_ptr<MainWindow> window_;
 
  private:

@@ -86,10 +86,12 @@ TEST(ChatMessages, DatagramLimits) {
 
 TEST(ChatMessages, ErrorTextsNameWhatToDo) {
   using Kind = ChatError::Kind;
-  const std::u16string program = u"/opt/mirune/mirune";
+  const std::u16string program = u"/usr/libexec/mirune/mirune-bind-helper";
   EXPECT_EQ(ChatErrorText({Kind::kPermissionDenied, 1001, u""}, program),
             u"ポート1001を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep "
-            u"/opt/mirune/mirune」を実行してから、もう一度「接続」を押してください");
+            u"/usr/libexec/mirune/mirune-bind-helper」を実行するか、すべての利用者に許すなら「sudo "
+            u"sysctl net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
+            u"してください");
   EXPECT_EQ(ChatErrorText({Kind::kAddressInUse, 1002, u""}, program),
             u"ポート1002はほかのプログラムが使用中です。そちらを終えてから、もう一度「接続」を押"
             u"してください");

@@ -22,6 +22,7 @@ namespace {
 using testing::Click;
 using testing::FakeClock;
 using testing::FakeDatagramSocket;
+using testing::PressShortcut;
 using Kind = ChatError::Kind;
 
 std::string Cp932(std::u16string_view text) {
@@ -207,6 +208,19 @@ TEST_F(ChatWindowTest, EndSendsTheLeaveNoticeWhateverFailsAndCloses) {
   EXPECT_EQ(w.SB.get_text(), "") << "end reports nothing";
 }
 
+// Ctrl+W ends the chat exactly as チャット終了 does.
+TEST_F(ChatWindowTest, ControlWEndsTheChatAsTheEndButtonDoes) {
+  ChatWindow& w = Connected(true);
+  w.present();
+  socket_->sent.clear();
+  ASSERT_TRUE(PressShortcut(w, "<Control>w"));
+  EXPECT_EQ(socket_->sent,
+            (std::vector<std::string>{std::string(74, '-'),
+                                      Cp932(LeaveNotice(u"たろう", u"2001/01/20 9:05:07")),
+                                      std::string(74, '-')}));
+  EXPECT_FALSE(w.get_visible());
+}
+
 TEST_F(ChatWindowTest, EndWithoutConnectingSendsNothingAndCloses) {
   ChatWindow& w = Open();
   w.present();
@@ -239,7 +253,9 @@ TEST_F(ChatWindowTest, ConnectFailuresAreReportedAndMayBeRetried) {
        u"ください"},
       {u"127.0.0.1", ChatError{Kind::kPermissionDenied, 1001, u""},
        u"ポート1001を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep "
-       u"/opt/mirune/mirune」を実行してから、もう一度「接続」を押してください"},
+       u"/opt/mirune/mirune」を実行するか、すべての利用者に許すなら「sudo "
+       u"sysctl net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
+       u"してください"},
   };
   for (const auto& c : cases) {
     ChatWindow& w = Open();

@@ -11,6 +11,7 @@
 #include "common/datetime.h"
 #include "core/browser_pane.h"
 #include "core/clipboard.h"
+#include "core/notification_sink.h"
 #include "core/page_fetch.h"
 
 namespace mirune::testing {
@@ -115,6 +116,16 @@ class FakeClipboard : public Clipboard {
   std::u16string text;
   std::vector<std::u16string> history;
   int clears = 0;
+};
+
+// Records the rooms announced; the test says whether the main window is
+// active.
+class FakeNotifications : public NotificationSink {
+ public:
+  bool MainWindowActive() const override { return active; }
+  void RoomHasNewPosts(int room) override { rooms.push_back(room); }
+  bool active = false;
+  std::vector<int> rooms;
 };
 
 }  // namespace mirune::testing

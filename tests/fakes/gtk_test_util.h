@@ -45,4 +45,33 @@ inline bool ChildPosition(GtkWidget* fixed, GtkWidget* child, double& x, double&
   return true;
 }
 
+// Presses the key `keys` ("<Alt>Left", "Escape", as GTK writes triggers) the
+// way the widget's shortcut controllers see it: the shortcut with an equal
+// trigger runs its action on `widget`. False when no shortcut has that key.
+inline bool PressShortcut(Gtk::Widget& widget, const char* keys) {
+  GtkShortcutTrigger* wanted = gtk_shortcut_trigger_parse_string(keys);
+  if (!wanted) return false;
+  bool found = false;
+  GListModel* controllers = gtk_widget_observe_controllers(widget.gobj());
+  for (guint i = 0; !found && i < g_list_model_get_n_items(controllers); ++i) {
+    auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, i));
+    if (GTK_IS_SHORTCUT_CONTROLLER(controller)) {
+      GListModel* shortcuts = G_LIST_MODEL(controller);
+      for (guint j = 0; !found && j < g_list_model_get_n_items(shortcuts); ++j) {
+        auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(shortcuts, j));
+        if (gtk_shortcut_trigger_equal(gtk_shortcut_get_trigger(shortcut), wanted)) {
+          found = gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut),
+                                               GTK_SHORTCUT_ACTION_EXCLUSIVE, widget.gobj(),
+                                               gtk_shortcut_get_arguments(shortcut));
+        }
+        g_object_unref(shortcut);
+      }
+    }
+    g_object_unref(controller);
+  }
+  g_object_unref(controllers);
+  g_object_unref(wanted);
+  return found;
+}
+
 }  // namespace mirune::testing

@@ -18,6 +18,7 @@
 namespace mirune {
 namespace {
 
+using testing::FakeNotifications;
 using testing::MainFixture;
 
 class WatchPartTest : public ::testing::Test {
@@ -247,6 +248,57 @@ TEST_F(WatchPartTest, ControlsSitInTheRightHandColumn) {
     EXPECT_EQ(y, c.y) << c.name;
   }
   EXPECT_EQ(part.cmdUpdate().get_label(), "更新告知");
+}
+
+class WatchNotificationTest : public WatchPartTest {
+ protected:
+  WatchNotificationTest() { part.set_notifications(&sink); }
+  // One check of `room` answering `page`.
+  void Check(int room, const std::u16string& page) {
+    f.fetch.pages[QueryOf(room)] = page;
+    f.state.update_counter = static_cast<std::int16_t>(room);
+    part.timUpdate_Timer();
+  }
+  FakeNotifications sink;
+};
+
+TEST_F(WatchNotificationTest, RoomTurningRedWhileInactiveIsAnnouncedOnce) {
+  sink.active = false;
+  Check(3, u"●first");
+  ASSERT_EQ(Indicator(3), kRed);
+  EXPECT_EQ(sink.rooms, std::vector<int>{3});
+  // Still red: a newer post is stored but not announced again.
+  Check(3, u"●second");
+  EXPECT_EQ(Indicator(3), kRed);
+  EXPECT_EQ(LogLines().at(3), u"●second");
+  EXPECT_EQ(sink.rooms, std::vector<int>{3});
+  // Unchanged answer: nothing.
+  Check(3, u"●second");
+  EXPECT_EQ(sink.rooms, std::vector<int>{3});
+}
+
+TEST_F(WatchNotificationTest, NothingIsSentWhileTheMainWindowIsActive) {
+  sink.active = true;
+  Check(0, u"●mono");
+  EXPECT_EQ(Indicator(0), kRed);
+  EXPECT_TRUE(sink.rooms.empty());
+}
+
+TEST_F(WatchNotificationTest, ClearedIndicatorIsAnnouncedAgain) {
+  Check(6, u"●one");
+  // The room button (or the list) clears the indicator to dark blue.
+  f.controls.shpChk[6]->set_fill(kDarkBlue);
+  Check(6, u"●two");
+  Check(7, u"●hofu");
+  EXPECT_EQ(sink.rooms, (std::vector<int>{6, 6, 7}));
+}
+
+TEST_F(WatchNotificationTest, FailedFetchAnnouncesNothing) {
+  WriteLog({u"a", u"b", u"●old", u"d", u"e", u"f", u"g", u"h"});
+  f.state.update_counter = 2;
+  part.timUpdate_Timer();  // no page for the query: the fetch fails
+  EXPECT_EQ(Indicator(2), kDarkBlue);
+  EXPECT_TRUE(sink.rooms.empty());
 }
 
 }  // namespace

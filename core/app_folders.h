@@ -1,0 +1,25 @@
+// Where a copy of the reader keeps the user's files and finds its help
+// pages and its port helper. An installed copy (its help pages under
+// <exe dir>/../share/mirune/help) keeps the user's files in the user's data
+// folder; a portable copy (the build tree, an unpacked folder) keeps
+// everything next to its executable.
+#pragma once
+
+#include <string>
+
+namespace mirune {
+
+struct AppFolders {
+  bool installed = false;
+  std::string data_dir;     // mirune.ini, log/, wb1.htm, comment.htm; ends in "/"
+  std::string help_dir;     // the help pages; ends in "/"
+  std::string helper_path;  // the port helper executable
+};
+
+// The folders of the copy whose executable lies in `exe_dir`, decided by
+// what that copy finds beside itself. `user_data_home` is the user's data
+// folder ($XDG_DATA_HOME, by default ~/.local/share); an installed copy keeps
+// the user's files in its subfolder "mirune".
+AppFolders LocateAppFolders(const std::string& exe_dir, const std::string& user_data_home);
+
+}  // namespace mirune

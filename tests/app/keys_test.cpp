@@ -1,0 +1,114 @@
+// The keys of the main window and its settings dialog: each key runs the
+// handler of its button.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "core/gtk_text.h"
+#include "tests/app/app_fixture.h"
+#include "tests/fakes/find_widget.h"
+#include "tests/fakes/gtk_test_util.h"
+
+namespace mirune::testing {
+namespace {
+
+class KeysTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    WriteStandardSettings();
+    CreateReadLog();
+    Start();
+    // History in both panes, so that back and forward go through twice.
+    for (const char16_t* n : {u"1", u"2", u"3"}) {
+      WB1().Navigate(u"http://bbs.test/hikoshima/20002" + std::u16string(n) + u"_30.html");
+      WB2().Navigate(u"/app/comment" + std::u16string(n) + u".htm");
+    }
+  }
+};
+
+struct KeyCase {
+  const char* keys;
+  const char* button;
+  std::function<int(FakePane&)> count;  // what the handler asks of a pane
+};
+
+TEST_F(KeysTest, EachKeyRunsItsButtonsHandler) {
+  const KeyCase cases[] = {
+      {"<Alt>Left", "commandBack", [](FakePane& p) { return p.back_calls; }},
+      {"<Alt>Right", "commandForward", [](FakePane& p) { return p.forward_calls; }},
+      {"F5", "commandUpdate", [](FakePane& p) { return p.refresh_calls; }},
+      {"<Control>r", "commandUpdate", [](FakePane& p) { return p.refresh_calls; }},
+      {"Escape", "commandStop", [](FakePane& p) { return p.stop_calls; }},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const int wb1 = c.count(WB1()), wb2 = c.count(WB2());
+    ASSERT_TRUE(PressShortcut(*window_, c.keys));
+    EXPECT_EQ(c.count(WB1()), wb1 + 1);
+    EXPECT_EQ(c.count(WB2()), wb2 + 1);
+    Click(window_->button(c.button));
+    EXPECT_EQ(c.count(WB1()), wb1 + 2);
+    EXPECT_EQ(c.count(WB2()), wb2 + 2);
+  }
+}
+
+TEST_F(KeysTest, BackKeyBlanksTheThreadBoxesAsTheButtonDoes) {
+  SetText(*window_->controls().textMSGNo, u"200021");
+  ASSERT_TRUE(PressShortcut(*window_, "<Alt>Left"));
+  EXPECT_EQ(GetText(*window_->controls().textMSGNo), u" ");
+  EXPECT_EQ(WB1().LocationURL(), u"http://bbs.test/hikoshima/200022_30.html");
+}
+
+TEST_F(KeysTest, UnboundKeyDoesNothing) {
+  EXPECT_FALSE(PressShortcut(*window_, "<Control>n"));
+  EXPECT_EQ(WB1().refresh_calls + WB1().stop_calls + WB1().back_calls, 0);
+}
+
+TEST_F(KeysTest, ControlQEndsLikeTheEndButtonAndSavesTheSettings) {
+  window_->state().handle = u"taro";
+  window_->present();
+  bool destroyed = false;
+  window_->signal_destroy().connect([&] { destroyed = true; });
+  ASSERT_TRUE(PressShortcut(*window_, "<Control>q"));
+  EXPECT_EQ(ReadBytes("mirune.ini"),
+            "taro\r\npw\r\ntaro@example.jp\r\nhttp://taro.test/\r\n2001/01/20 9:05:03\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat(path("mirune.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(destroyed);
+}
+
+class SettingsKeysTest : public KeysTest {
+ protected:
+  SettingsDialog& OpenDialog() {
+    Click(window_->button("cmdOpenSettei"));
+    SettingsDialog* d = window_->settings().dialog();
+    EXPECT_NE(d, nullptr);
+    return *d;
+  }
+};
+
+TEST_F(SettingsKeysTest, DialogBelongsToTheMainWindow) {
+  SettingsDialog& d = OpenDialog();
+  EXPECT_EQ(d.get_transient_for(), window_.get());
+  EXPECT_FALSE(d.get_modal());
+}
+
+TEST_F(SettingsKeysTest, EscapeAndControlWCloseWithoutSaving) {
+  for (const char* keys : {"Escape", "<Control>w"}) {
+    SCOPED_TRACE(keys);
+    const std::string before = ReadBytes("mirune.ini");
+    SettingsDialog& d = OpenDialog();
+    auto* name = Find<Gtk::Entry>(d, "txtName");
+    ASSERT_NE(name, nullptr);
+    name->set_text("changed");
+    ASSERT_TRUE(PressShortcut(d, keys));
+    EXPECT_FALSE(d.get_visible());
+    EXPECT_EQ(window_->settings().dialog(), nullptr);
+    EXPECT_EQ(ReadBytes("mirune.ini"), before);
+  }
+}
+
+}  // namespace
+}  // namespace mirune::testing
