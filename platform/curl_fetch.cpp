@@ -55,10 +55,10 @@ std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
   curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/" MIRUNE_VERSION);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  // An error page (status 400 or more) is not the page asked for. Without
+  // credentials set, curl fails 401 and 407 too.
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   if (curl_easy_perform(c) != CURLE_OK || sink.overflow) return std::nullopt;
-  long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) return std::nullopt;  // an error page is not the page asked for
   return std::move(sink.body);
 }
 
