@@ -94,6 +94,9 @@ std::optional<std::string> Transfer(const std::string& url, const CurlFetch::Lim
   curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/" MIRUNE_VERSION);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  // An error page (status 400 or more) is not the page asked for. Without
+  // credentials set, curl fails 401 and 407 too.
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
 
   CURLM* m = multi.get();
   curl_multi_add_handle(m, c);
@@ -139,12 +142,6 @@ std::optional<std::string> Transfer(const std::string& url, const CurlFetch::Lim
   }
   if (result != CURLE_OK) {
     g_debug("fetch of %s failed: %s", url.c_str(), curl_easy_strerror(result));
-    return std::nullopt;
-  }
-  long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) {  // an error page is not the page asked for
-    g_debug("fetch of %s failed: HTTP status %ld", url.c_str(), status);
     return std::nullopt;
   }
   return std::move(sink.body);

@@ -195,17 +195,21 @@ struct WebKitPane::Handlers {
 };
 
 WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
-  if (options_.related) {
-    view_ = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related->view(), nullptr));
-  } else {
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
-  }
+  // Pages that declare no character set (the reader's own pages among them)
+  // are read, and post their forms, in the BBS's code page. Plain BBS pages
+  // need no accelerated compositing; without it the panes paint in software
+  // and the web process stays much smaller. Both are given at construction:
+  // changing the policy of a view whose web process already serves another
+  // view makes that process crash.
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "default-charset", "Shift_JIS", "hardware-acceleration-policy",
+      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+  WebKitWebView* related = options_.related ? options_.related->view() : nullptr;
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
+  g_object_unref(settings);
   g_object_ref_sink(view_);
   gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());
-  // Pages that declare no character set (the reader's own pages among them)
-  // are read, and post their forms, in the BBS's code page.
-  webkit_settings_set_default_charset(webkit_web_view_get_settings(view_), "Shift_JIS");
   g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::LoadChanged), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Handlers::Progress), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(Handlers::Title), this);

@@ -54,6 +54,12 @@ class FetchTest : public ::testing::Test {
       res.status = 500;
       res.set_content("server error page", "text/html");
     });
+    s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      if (res.status == 401) res.set_header("WWW-Authenticate", "Basic realm=\"bbs\"");
+      if (res.status == 407) res.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+      res.set_content("status page", "text/html");
+    });
     ASSERT_TRUE(server_.Start());
   }
   std::optional<std::u16string> Fetch(const std::string& path, CurlFetch::Limits limits = {}) {
@@ -63,6 +69,16 @@ class FetchTest : public ::testing::Test {
 
   LoopbackServer server_;
 };
+
+// Every status of 400 or more fails, those that ask for credentials too.
+TEST_F(FetchTest, StatusOf400OrMoreFails) {
+  const std::pair<int, bool> cases[] = {{200, true},  {203, true},  {400, false},
+                                        {401, false}, {403, false}, {404, false},
+                                        {407, false}, {500, false}, {503, false}};
+  for (const auto& [status, fetched] : cases) {
+    EXPECT_EQ(Fetch("/status/" + std::to_string(status)).has_value(), fetched) << status;
+  }
+}
 
 TEST_F(FetchTest, BodyIsDecodedFromCp932) {
   auto body = Fetch("/sjis");

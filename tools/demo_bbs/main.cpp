@@ -11,7 +11,8 @@
 // --state  keeps the board in FILE across restarts (written whole after each
 //          post); without it the board lives in memory only.
 // --log    appends the request lines to FILE instead of standard output.
-// --delay-ms  holds every answer N milliseconds (a slow BBS; default 0).
+// --delay-ms  holds every answer N milliseconds after its request is logged
+//          (a slow BBS, for tests, benchmarks and trying the reader).
 #include <signal.h>
 
 #include <atomic>
@@ -42,7 +43,7 @@ struct Flags {
   std::string clock;
   std::string state;
   std::string log;
-  int delay_ms = 0;
+  long delay_ms = 0;
 };
 
 void Usage() {
@@ -71,8 +72,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
     } else if (name == "--delay-ms") {
       char* end = nullptr;
       const long delay = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || delay < 0 || delay > 600000) return std::nullopt;
-      flags.delay_ms = static_cast<int>(delay);
+      if (value.empty() || *end != '\0' || delay < 0 || delay > 3600000) return std::nullopt;
+      flags.delay_ms = delay;
     } else {
       return std::nullopt;
     }
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
 
   BbsSite site(std::move(*board), *clock, save);
   DemoServer server(site, [&log](const std::string& line) { log.Write(line); });
-  server.SetDelayMs(flags->delay_ms);
+  server.set_answer_delay(std::chrono::milliseconds(flags->delay_ms));
   const int port = server.Bind(flags->port);
   if (port <= 0) {
     std::fprintf(stderr, "demo_bbs: cannot listen on %s:%d\n", kListenHost, flags->port);

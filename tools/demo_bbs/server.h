@@ -2,8 +2,11 @@
 // on 127.0.0.1 only and logs every request on one line.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "tools/demo_bbs/bbs_site.h"
@@ -29,19 +32,25 @@ class DemoServer {
   // Binds 127.0.0.1:`port` (0: a free port) and tells the site the port.
   // The bound port, or -1.
   int Bind(int port);
-  // Holds every answer this long before it is given (a slow BBS, for
-  // tests and benchmarks); 0 answers at once. Set before Run().
-  void SetDelayMs(int delay_ms) { delay_ms_ = delay_ms; }
+  // Holds every answer `delay` after its request is logged (a slow BBS on
+  // purpose); Stop() cuts the waits short. May change while serving.
+  void set_answer_delay(std::chrono::milliseconds delay);
   // Serves until Stop(); returns at once when Bind failed.
   void Run();
   void Stop();
   bool running() const;
 
  private:
+  // Waits the answer delay, or less when the server stops meanwhile.
+  void HoldAnswer();
+
   BbsSite& site_;
   std::function<void(const std::string&)> log_;
   std::unique_ptr<httplib::Server> server_;
-  int delay_ms_ = 0;
+  std::chrono::milliseconds delay_{0};
+  std::mutex stop_mutex_;  // guards delay_ and stopping_
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;
 };
 
 }  // namespace mirune::demo_bbs
