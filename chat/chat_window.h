@@ -46,6 +46,8 @@ class ChatWindow : public Gtk::Window {
   // The texts of LB's items, first to last, exactly as received or sent.
   const std::vector<std::u16string>& LBItems() const { return lb_items_; }
   bool bound() const { return bound_; }
+  // True while the peer's name is being looked up after 接続.
+  bool looking_up() const { return looking_up_; }
 
   Gtk::Label Label1, Label2, Label3, Label4;
   Gtk::Entry THost;
@@ -72,6 +74,7 @@ class ChatWindow : public Gtk::Window {
 
   std::u16string handle_;
   bool bound_ = false;
+  bool looking_up_ = false;
   std::u16string peer_address_;  // the peer's numeric address, from "接続"
   std::vector<std::u16string> lb_items_;
 

@@ -1,9 +1,15 @@
-// The page fetch over libcurl: synchronous, bounded in time and size.
+// The page fetch over libcurl, bounded in time and size. Each transfer runs
+// on a worker thread of its own; the answer is handed to the main thread
+// through the main context that called Start.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/page_fetch.h"
 
@@ -18,21 +24,38 @@ class CurlFetch : public PageFetch {
     std::size_t max_body_bytes = 8 * 1024 * 1024;
   };
 
-  CurlFetch() = default;
-  explicit CurlFetch(Limits limits) : limits_(limits) {}
+  CurlFetch() : CurlFetch(Limits{}) {}
+  explicit CurlFetch(Limits limits);
+  // Stops every transfer still under way and waits for its worker (a
+  // stopped transfer ends within milliseconds).
+  ~CurlFetch() override;
+  CurlFetch(const CurlFetch&) = delete;
+  CurlFetch& operator=(const CurlFetch&) = delete;
 
   // The body decoded from CP932, or nullopt when the address cannot be
   // fetched: no connection within the connect timeout, no complete body
   // within the total timeout, a body larger than the cap, an HTTP status of
   // 400 or more, a bad certificate, or a scheme other than http, https and
-  // file. Runs no main loop.
-  std::optional<std::u16string> OpenURL(const std::u16string& address) override;
+  // file. `done` runs from the main loop of the thread that called Start.
+  FetchHandle Start(const std::u16string& address, FetchHandle::Done done) override;
 
-  // The body's bytes, undecoded (same rules).
+  // The body's bytes, undecoded (same rules), on the calling thread.
   std::optional<std::string> FetchBytes(const std::string& url) const;
 
+  // Transfers whose worker has not been joined yet.
+  std::size_t Workers() const { return workers_.size(); }
+
+  struct Job;
+
  private:
+  void Reap();
+
   Limits limits_;
+  struct Worker {
+    std::shared_ptr<Job> job;
+    std::thread thread;
+  };
+  std::vector<Worker> workers_;
 };
 
 }  // namespace mirune

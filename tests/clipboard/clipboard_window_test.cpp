@@ -125,7 +125,8 @@ TEST_F(SystemClipboardTest, RoundTripKeepsEveryCharacter) {
 }
 
 TEST_F(SystemClipboardTest, QuoteButtonOnTheSystemClipboard) {
-  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch, fx_.clock, *clipboard_, {}};
+  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch,
+                  fx_.waits, fx_.clock,    *clipboard_,   {}};
   ClipboardPart part(ctx);
   part.Build(fx_.fixed);
   clipboard_->SetText(u"a\r\nb");
