@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
+#include "app/renderer.h"
 #include "core/install_layout.h"
 
 namespace {
@@ -24,6 +25,7 @@ Gio::Application::Flags ApplicationFlags() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mirune::PreferCairoRenderer();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {

@@ -2,6 +2,7 @@
 
 #include <gdkmm/display.h>
 #include <glib/gstdio.h>
+#include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/stylecontext.h>
 
 #include <cerrno>
@@ -88,6 +89,7 @@ MainWindow::MainWindow(MainWindowOptions options)
   CreatePanes();
   BuildControls();
   BuildParts();
+  HoldInputWhileListing();
   BuildShortcuts();
   AddApplicationActions();
   signal_close_request().connect(
@@ -118,7 +120,8 @@ MainWindow::~MainWindow() {
 }
 
 PartContext MainWindow::context() {
-  return PartContext{state_, controls_, addresses_, *fetch_, *clock_, *clipboard_, options_.app};
+  return PartContext{state_, controls_, addresses_,  *fetch_,
+                     waits_, *clock_,   *clipboard_, options_.app};
 }
 
 void MainWindow::CreatePanes() {
@@ -192,6 +195,48 @@ void MainWindow::WatchActivation() {
   });
 }
 
+// While the list command waits, the window takes no input but 読込中止 and
+// Esc, which cancel the list; everything else is insensitive and keys are
+// swallowed. textURL stays sensitive (it shows the progress) but read-only.
+void MainWindow::HoldInputWhileListing() {
+  listing_->signal_list_waits().connect([this](bool waits) { HoldInput(waits); });
+  auto keys = Gtk::EventControllerKey::create();
+  keys->set_name("list-wait-keys");
+  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keys->signal_key_pressed().connect(
+      [this](guint keyval, guint, Gdk::ModifierType) {
+        if (!listing_->ListWaits()) return false;
+        if (keyval == GDK_KEY_Escape) commandStop_Click();
+        return true;
+      },
+      false);
+  add_controller(keys);
+}
+
+void MainWindow::HoldInput(bool hold) {
+  if (hold) {
+    if (!held_.empty()) return;
+    for (Gtk::Widget* w = fixed_.get_first_child(); w; w = w->get_next_sibling()) {
+      if (w == &commandStop_ || w == &textURL_) continue;
+      held_.emplace_back(w, w->get_sensitive());
+      w->set_sensitive(false);
+    }
+    textURL_.set_editable(false);
+    // The window's keys wait too (Esc is taken above).
+    if (shortcuts_) shortcuts_->set_propagation_phase(Gtk::PropagationPhase::NONE);
+  } else {
+    for (auto& [w, sensitive] : held_) w->set_sensitive(sensitive);
+    held_.clear();
+    textURL_.set_editable(true);
+    if (shortcuts_) shortcuts_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  }
+}
+
+void MainWindow::commandStop_Click() {
+  listing_->StopList();
+  nav_.commandStop_Click();
+}
+
 void MainWindow::Form_Load() {
   // Start-up fallback: the first step that fails ends start-up.
   if (!StartUp()) StartUpFallback();
@@ -255,6 +300,9 @@ void MainWindow::Form_Activate() {
 void MainWindow::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // Whatever the window still waits for is dropped; nothing more is written
+  // but the settings file.
+  waits_.Close();
   state_.last_access = LastAccess::FromDateTime(clock_->Now());
   SaveSettings();
 }
@@ -280,11 +328,12 @@ void MainWindow::SaveSettings() {
   PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
   // A close always saves: a field the file held in a form CP932 cannot take
   // back is written as read, and a changed one as far as CP932 holds it.
-  SettingsWrite w = WriteSettingsLines(state_.Path_Name + kSettingsFileName,
-                                       SettingsLinesOf(fields, state_.last_access), settings_read_,
-                                       UnencodableLine::kAsQuestionMark);
-  if (w.status != SettingsWrite::Status::kOk) {
-    g_warning("cannot save the settings file %s%s", state_.Path_Name.c_str(), kSettingsFileName);
+  const std::string path = state_.Path_Name + kSettingsFileName;
+  const SettingsWrite written =
+      WriteSettingsLines(path, SettingsLinesOf(fields, state_.last_access), settings_read_,
+                         UnencodableLine::kAsQuestionMark);
+  if (written.status != SettingsWrite::Status::kOk) {
+    g_warning("%s cannot be written", path.c_str());
   }
 }
 

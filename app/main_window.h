@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/fixed_frame.h"
 #include "app/navigation.h"
@@ -71,6 +73,7 @@ class MainWindow : public Gtk::Window {
   SettingsPart& settings() { return *settings_; }
   ChatPart& chat() { return *chat_; }
   RoomButtons& rooms() { return rooms_; }
+  MainWaits& waits() { return waits_; }
 
   void Form_Load();
   // Re-reads the settings file into the poster fields and last_access.
@@ -91,7 +94,8 @@ class MainWindow : public Gtk::Window {
   void commandBack_Click() { nav_.commandBack_Click(); }
   void commandForward_Click() { nav_.commandForward_Click(); }
   void commandUpdate_Click() { nav_.commandUpdate_Click(); }
-  void commandStop_Click() { nav_.commandStop_Click(); }
+  // Also cancels a list under way (as Esc does).
+  void commandStop_Click();
   void commandCT_Click() { nav_.commandCT_Click(); }
   void commandHowtouse_Click() { nav_.commandHowtouse_Click(); }
   void commandChat2_Click() { nav_.commandChat2_Click(); }
@@ -115,6 +119,8 @@ class MainWindow : public Gtk::Window {
   void BuildControls();
   void BuildParts();
   void WatchActivation();
+  void HoldInputWhileListing();
+  void HoldInput(bool hold);
   bool StartUp();
   void StartUpFallback();
   void RemoveLeftovers();
@@ -128,6 +134,7 @@ class MainWindow : public Gtk::Window {
   MainState state_;
   MainControls controls_;
   Addresses addresses_;
+  MainWaits waits_;  // outlives the parts that wait
   std::unique_ptr<PageFetch> own_fetch_;
   std::unique_ptr<Clock> own_clock_;
   std::unique_ptr<Clipboard> own_clipboard_;
@@ -162,6 +169,8 @@ class MainWindow : public Gtk::Window {
   Glib::RefPtr<Gtk::ShortcutController> shortcuts_;
 
   sigc::connection active_window_;
+  // Controls made insensitive while a list waits, with their sensitivity.
+  std::vector<std::pair<Gtk::Widget*, bool>> held_;
   const Gtk::Window* last_active_ = nullptr;
   bool unloaded_ = false;
   // The settings file as last read: fields still as read are saved back

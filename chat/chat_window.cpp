@@ -12,6 +12,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
+#include <vector>
 
 #include "chat/chat_banner.h"
 #include "chat/chat_messages.h"
@@ -187,25 +188,35 @@ void ChatWindow::Form_Load() {
 // Binds once per window. Any failure before the bind is shown in SB and
 // leaves "接続" enabled for another try; nothing is sent then.
 void ChatWindow::CBind_Click() {
-  if (bound_) return;
+  if (bound_ || looking_up_) return;
   const std::u16string now = FormatDateTime(clock_->Now());
-  const std::u16string notices[] = {kSeparatorLine, JoinNotice(handle_, now), kSeparatorLine};
+  std::vector<std::u16string> notices = {kSeparatorLine, JoinNotice(handle_, now), kSeparatorLine};
   for (const auto& text : notices) {
     Datagram d = DatagramOf(text);
     if (!d.ok()) return ShowError(d.error);
   }
   const ChatPorts ports = PortsFor(OSvr.get_active());
-  if (ChatError e = Winsock->SetRemote(GetText(THost), ports.remote); !e.ok()) {
-    return ShowError(e);
-  }
-  if (ChatError e = Winsock->Bind(ports.local); !e.ok()) return ShowError(e);
-  peer_address_ = Winsock->RemoteAddress();
-  peer_port_ = ports.remote;
-  bound_ = true;
+  // The peer's name is looked up without blocking: the window stays usable
+  // and 接続 waits for the answer.
+  looking_up_ = true;
   CBind.set_sensitive(false);
-  for (const auto& text : notices) {
-    if (!SendMessage(text)) break;
-  }
+  Winsock->SetRemote(GetText(THost), ports.remote, [this, ports, notices](const ChatError& e) {
+    looking_up_ = false;
+    if (!e.ok()) {
+      CBind.set_sensitive(true);
+      return ShowError(e);
+    }
+    if (ChatError b = Winsock->Bind(ports.local); !b.ok()) {
+      CBind.set_sensitive(true);
+      return ShowError(b);
+    }
+    peer_address_ = Winsock->RemoteAddress();
+    peer_port_ = ports.remote;
+    bound_ = true;
+    for (const auto& text : notices) {
+      if (!SendMessage(text)) break;
+    }
+  });
 }
 
 // Enter sends the typed line as one datagram and then lists it. When it

@@ -56,6 +56,8 @@ class ChatWindow : public Gtk::Window {
   // Items that arrive together reach it together, once the main loop runs.
   const Glib::RefPtr<Gtk::StringList>& LBModel() const { return lb_model_; }
   bool bound() const { return bound_; }
+  // True while the peer's name is being looked up after 接続.
+  bool looking_up() const { return looking_up_; }
 
   Gtk::Label Label1, Label2, Label3, Label4;
   Gtk::Entry THost;
@@ -86,6 +88,7 @@ class ChatWindow : public Gtk::Window {
 
   std::u16string handle_;
   bool bound_ = false;
+  bool looking_up_ = false;
   std::u16string peer_address_;  // the peer's numeric address, from "接続"
   int peer_port_ = 0;            // the port the peer's role binds
   std::deque<std::u16string> lb_items_;

@@ -1,8 +1,6 @@
 #include "common/app_dir.h"
 
-#include <unistd.h>
-
-#include <vector>
+#include <filesystem>
 
 namespace mirune {
 
@@ -12,12 +10,10 @@ std::string WithTrailingSlash(std::string dir) {
 }
 
 std::string ExecutableDir() {
-  std::vector<char> buf(4096);
-  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return "./";
-  std::string path(buf.data(), static_cast<std::size_t>(n));
-  auto slash = path.rfind('/');
-  return WithTrailingSlash(slash == std::string::npos ? "." : path.substr(0, slash));
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.has_parent_path()) return "./";
+  return WithTrailingSlash(exe.parent_path().string());
 }
 
 }  // namespace mirune

@@ -1,88 +1,66 @@
 #include "common/utf.h"
 
-namespace mirune {
+#include <glib.h>
 
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+#include <memory>
+
+namespace mirune {
+namespace {
+
+constexpr bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Calls `convert` on each NUL-free piece of `text` and appends a NUL between
+// the pieces: GLib's conversions end at a NUL.
+template <typename Out, typename In, typename Convert>
+Out AroundNuls(In text, Convert convert) {
+  Out out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t nul = text.find(typename In::value_type{0}, start);
+    const In piece = text.substr(start, nul == In::npos ? In::npos : nul - start);
+    if (!piece.empty()) convert(piece, out);
+    if (nul == In::npos) return out;
+    out.push_back(0);
+    start = nul + 1;
   }
-  return out;
 }
 
-std::u16string FromUtf8(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  while (i < n) {
-    unsigned char b = byte(i);
-    char32_t c;
-    std::size_t len;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      len = 4;
-    } else {
-      out.push_back(0xFFFD);
+}  // namespace
+
+// g_utf16_to_utf8 refuses a lone surrogate: it becomes U+FFFD first.
+std::string ToUtf8(std::u16string_view text) {
+  std::u16string units(text);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (IsHigh(units[i]) && i + 1 < units.size() && IsLow(units[i + 1])) {
       ++i;
-      continue;
+    } else if (IsHigh(units[i]) || IsLow(units[i])) {
+      units[i] = 0xFFFD;
     }
-    bool ok = i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80)
-        ok = false;
-      else
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    static const char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!ok || c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-    i += len;
   }
-  return out;
+  return AroundNuls<std::string>(
+      std::u16string_view(units), [](std::u16string_view piece, std::string& out) {
+        glong written = 0;
+        std::unique_ptr<gchar, decltype(&g_free)> utf8(
+            g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(piece.data()),
+                            static_cast<glong>(piece.size()), nullptr, &written, nullptr),
+            &g_free);
+        if (utf8) out.append(utf8.get(), static_cast<std::size_t>(written));
+      });
+}
+
+// g_utf8_to_utf16 refuses invalid text: g_utf8_make_valid first puts one
+// U+FFFD for each byte that starts no character.
+std::u16string FromUtf8(std::string_view text) {
+  return AroundNuls<std::u16string>(text, [](std::string_view piece, std::u16string& out) {
+    std::unique_ptr<gchar, decltype(&g_free)> valid(
+        g_utf8_make_valid(piece.data(), static_cast<gssize>(piece.size())), &g_free);
+    glong written = 0;
+    std::unique_ptr<gunichar2, decltype(&g_free)> utf16(
+        g_utf8_to_utf16(valid.get(), -1, nullptr, &written, nullptr), &g_free);
+    if (utf16) out.append(reinterpret_cast<const char16_t*>(utf16.get()), written);
+  });
 }
 
 }  // namespace mirune

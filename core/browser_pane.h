@@ -4,6 +4,8 @@
 #include <sigc++/signal.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace Gtk {
@@ -31,6 +33,13 @@ class BrowserPane {
   virtual std::u16string LocationName() const = 0;
   virtual void SetVisible(bool visible) = 0;
   virtual bool Visible() const = 0;
+  // The page on screen as the engine received it (its main resource),
+  // decoded from CP932, once it has arrived whole: `done` gets the text, an
+  // empty text for an error page (HTTP status 400 or more), or nullopt when
+  // the engine cannot give it. `done` runs on the main thread (a fake may
+  // run it at once) and never after the pane is gone.
+  using ResourceDone = std::function<void(std::optional<std::u16string> text)>;
+  virtual void MainResourceData(ResourceDone done) = 0;
   // The widget to place in the window; nullptr for a pane that has none.
   virtual Gtk::Widget* widget() = 0;
 

@@ -1,6 +1,6 @@
 #include "core/config.h"
 
-#include <string_view>
+#include <glib.h>
 
 #include "common/utf.h"
 #include "core/config_defaults.h"
@@ -10,36 +10,30 @@ namespace {
 
 std::u16string U(const char* utf8) { return FromUtf8(utf8); }
 
-// `from` is not empty.
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
-                          std::u16string_view to) {
-  std::u16string out;
-  std::size_t start = 0;
-  for (std::size_t p = text.find(from); p != std::u16string_view::npos;
-       p = text.find(from, start)) {
-    out.append(text.substr(start, p - start)).append(to);
-    start = p + from.size();
-  }
-  out.append(text.substr(start));
+// `pattern` with every "{digit}" replaced by the digit.
+std::u16string WithDigit(const char* pattern, int digit) {
+  gchar** parts = g_strsplit(pattern, "{digit}", -1);
+  const char text[] = {static_cast<char>('0' + digit), '\0'};
+  gchar* joined = g_strjoinv(text, parts);
+  std::u16string out = U(joined);
+  g_free(joined);
+  g_strfreev(parts);
   return out;
 }
 
 }  // namespace
 
 std::u16string FileUri(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-        std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
+  GError* error = nullptr;
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+  if (!uri) {
+    g_warning("no file address for %s: %s", path.c_str(), error->message);
+    g_error_free(error);
+    return {};
   }
-  return FromUtf8(out);
+  std::u16string address = FromUtf8(uri);
+  g_free(uri);
+  return address;
 }
 
 Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_dir) {
@@ -51,22 +45,16 @@ Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_d
   a.SearchHelperUrl = U(MIRUNE_DEFAULT_SEARCH_HELPER_URL);
   a.RadioBaseUrl = U(MIRUNE_DEFAULT_RADIO_BASE_URL);
   for (int d = 0; d < 10; ++d) {
-    a.StationPlaylistUrl[d] =
-        ReplaceAll(U(MIRUNE_DEFAULT_STATION_PLAYLIST_URL), u"{digit}", std::u16string(1, u'0' + d));
+    a.StationPlaylistUrl[d] = WithDigit(MIRUNE_DEFAULT_STATION_PLAYLIST_URL, d);
   }
   a.ProgrammeSiteUrl = U(MIRUNE_DEFAULT_PROGRAMME_SITE_URL);
   a.OtherStationTopUrl = U(MIRUNE_DEFAULT_OTHER_STATION_TOP_URL);
   a.OtherProgrammeUrl = U(MIRUNE_DEFAULT_OTHER_PROGRAMME_URL);
   a.HostTopUrl = U(MIRUNE_DEFAULT_HOST_TOP_URL);
   a.HostPlaylistUrl = U(MIRUNE_DEFAULT_HOST_PLAYLIST_URL);
-  std::u16string names = U(MIRUNE_DEFAULT_PROGRAMME_NAMES);
-  std::size_t start = 0;
-  for (int d = 0; d < 10; ++d) {
-    std::size_t bar = names.find(u'|', start);
-    a.ProgrammeNames[d] = names.substr(start, bar == std::u16string::npos ? bar : bar - start);
-    if (bar == std::u16string::npos) break;
-    start = bar + 1;
-  }
+  gchar** names = g_strsplit(MIRUNE_DEFAULT_PROGRAMME_NAMES, "|", -1);
+  for (int d = 0; d < 10 && names[d]; ++d) a.ProgrammeNames[d] = U(names[d]);
+  g_strfreev(names);
   a.OtherProgrammeName = U(MIRUNE_DEFAULT_OTHER_PROGRAMME_NAME);
   a.HostName = U(MIRUNE_DEFAULT_HOST_NAME);
   a.HostProgrammeTitle = U(MIRUNE_DEFAULT_HOST_PROGRAMME_TITLE);

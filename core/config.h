@@ -32,7 +32,8 @@ struct Addresses {
 // `help_dir` (when empty: `app_dir` + "help/") as a file address.
 Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_dir = {});
 
-// "file://" address of a local path (percent-encoded as needed).
+// "file://" address of an absolute local path, percent-encoded as needed;
+// empty (and a warning logged) for a relative one.
 std::u16string FileUri(const std::string& path);
 
 }  // namespace mirune

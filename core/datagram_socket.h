@@ -5,6 +5,7 @@
 
 #include <sigc++/signal.h>
 
+#include <functional>
 #include <string>
 
 #include "core/chat_error.h"
@@ -16,8 +17,12 @@ class DatagramSocket {
   virtual ~DatagramSocket() = default;
 
   // Resolves `host` once to a numeric IPv4 address and keeps it with `port`
-  // as the destination of Send.
-  virtual ChatError SetRemote(const std::u16string& host, int port) = 0;
+  // as the destination of Send. A name is looked up without blocking the
+  // main loop: `done` gets the outcome on the main thread (at once for a
+  // numeric address or an empty host), and never runs after the socket has
+  // gone.
+  virtual void SetRemote(const std::u16string& host, int port,
+                         std::function<void(const ChatError&)> done) = 0;
   // The peer's numeric address from the last successful SetRemote.
   virtual std::u16string RemoteAddress() const = 0;
   // Binds the local port (all local addresses); arrivals start.

@@ -21,6 +21,7 @@
 #include "core/clipboard.h"
 #include "core/color_box.h"
 #include "core/config.h"
+#include "core/main_waits.h"
 #include "core/page_fetch.h"
 #include "core/room_table.h"
 
@@ -79,6 +80,8 @@ struct PartContext {
   MainControls& controls;
   const Addresses& addresses;
   PageFetch& fetch;
+  // The waits of the main window's handlers (tick put off, drop on close).
+  MainWaits& waits;
   const Clock& clock;
   Clipboard& clipboard;
   // The application, for secondary windows that must outlive the main

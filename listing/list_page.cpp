@@ -1,6 +1,7 @@
 #include "listing/list_page.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/cp932.h"
@@ -142,11 +143,55 @@ std::u16string RemoveTargets(std::u16string_view page) {
   return ApplyWithInertReplacement(page, RepeatedEdit{kTargetAttr, u"", kTargetValueLength});
 }
 
+namespace {
+
+struct RewriteStep {
+  const char16_t* progress;
+  std::optional<std::u16string> (*run)(std::u16string_view page, std::u16string_view base);
+};
+
+const RewriteStep kRewriteSteps[] = {
+    {u"ヘッダ修正",
+     [](std::u16string_view page, std::u16string_view) -> std::optional<std::u16string> {
+       return CutHeader(page);
+     }},
+    {u"HTML修正",
+     [](std::u16string_view page, std::u16string_view base) { return RepairLinks(page, base); }},
+    {u"フォント修正",
+     [](std::u16string_view page, std::u16string_view) -> std::optional<std::u16string> {
+       return RemoveSmallPrint(page);
+     }},
+    {u"ターゲット修正",
+     [](std::u16string_view page, std::u16string_view) -> std::optional<std::u16string> {
+       return RemoveTargets(page);
+     }},
+};
+constexpr std::size_t kRewriteStepCount = sizeof kRewriteSteps / sizeof kRewriteSteps[0];
+
+}  // namespace
+
+ListRewrite::ListRewrite(std::u16string answer, std::u16string bbs_base_url)
+    : page_(std::move(answer)), bbs_base_url_(std::move(bbs_base_url)) {}
+
+bool ListRewrite::Done() const { return next_ >= kRewriteStepCount; }
+
+const char16_t* ListRewrite::NextProgress() const { return kRewriteSteps[next_].progress; }
+
+bool ListRewrite::Step() {
+  std::optional<std::u16string> out = kRewriteSteps[next_].run(page_, bbs_base_url_);
+  if (!out) return false;
+  page_ = std::move(*out);
+  ++next_;
+  return true;
+}
+
 std::optional<std::u16string> RewriteListPage(std::u16string_view page,
                                               std::u16string_view bbs_base_url) {
-  std::optional<std::u16string> linked = RepairLinks(CutHeader(page), bbs_base_url);
-  if (!linked) return std::nullopt;
-  return RemoveTargets(RemoveSmallPrint(*linked));
+  ListRewrite rewrite{std::u16string(page), std::u16string(bbs_base_url)};
+  while (!rewrite.Done()) {
+    if (!rewrite.Step()) return std::nullopt;
+  }
+  return rewrite.page();
 }
 
 std::u16string ListPageFileText(std::u16string_view page) {

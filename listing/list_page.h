@@ -62,6 +62,27 @@ std::u16string RemoveSmallPrint(std::u16string_view page);
 // characters after it.
 std::u16string RemoveTargets(std::u16string_view page);
 
+// The rewrite one step at a time, so that the list command can show each
+// step's progress text before it runs: header cut ("ヘッダ修正"), link
+// repair ("HTML修正"), small-print removal ("フォント修正"), target removal
+// ("ターゲット修正").
+class ListRewrite {
+ public:
+  ListRewrite(std::u16string answer, std::u16string bbs_base_url);
+  bool Done() const;
+  // The progress text of the step that runs next (Done() must be false).
+  const char16_t* NextProgress() const;
+  // Runs the next step; false when it fails (the rewrite cannot go on).
+  bool Step();
+  // The page as rewritten so far.
+  const std::u16string& page() const { return page_; }
+
+ private:
+  std::u16string page_;
+  std::u16string bbs_base_url_;
+  std::size_t next_ = 0;
+};
+
 // The four steps in order; nullopt when a step fails.
 std::optional<std::u16string> RewriteListPage(std::u16string_view page,
                                               std::u16string_view bbs_base_url);

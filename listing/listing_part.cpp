@@ -1,15 +1,13 @@
 #include "listing/listing_part.h"
 
-#include <exception>
-#include <optional>
+#include <glib.h>
+
 #include <utility>
 
 #include "common/file_write.h"
-#include "common/skip_on_failure.h"
 #include "common/utf.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "listing/list_page.h"
 #include "listing/search_query.h"
 
 namespace mirune {
@@ -21,8 +19,17 @@ constexpr std::size_t kUnusableAddressLength = 5;
 constexpr char16_t kListFetchFailedMessage[] = u"リストを取得できませんでした。";
 
 constexpr char16_t kNoAddressMessage[] = u"リストのアドレスがありません。部屋を選んでください。";
+constexpr char16_t kWaitText[] = u"しばらくお待ち下さい";
+constexpr char16_t kPromptText[] = u"表示したいスレッドをクリックしてください。";
+
+const char* WriteFailure(TextWriteResult result) {
+  return result == TextWriteResult::kUnencodable ? "a character has no CP932 form"
+                                                 : "the file cannot be written";
+}
 
 }  // namespace
+
+ListingPart::~ListingPart() { ctx_.waits.Remove(close_listener_); }
 
 void ListingPart::Build(Gtk::Fixed& fixed) {
   cmdList_.set_name("cmdList");
@@ -39,14 +46,24 @@ void ListingPart::Build(Gtk::Fixed& fixed) {
   Place(fixed, chkSaikin_, 12000, 1800, 2655, 495);
 
   cmdList_.signal_clicked().connect(sigc::mem_fun(*this, &ListingPart::cmdList_Click));
+  Gtk::Widget& painted = ctx_.controls.textURL ? static_cast<Gtk::Widget&>(*ctx_.controls.textURL)
+                                               : static_cast<Gtk::Widget&>(cmdList_);
+  pacer_ = std::make_unique<PaintPacer>(painted);
+  // A window that closes drops the list under way; nothing is written.
+  close_listener_ = ctx_.waits.OnClose([this] {
+    if (!waits_) return;
+    ++generation_;
+    rewrite_.reset();
+    EndWait();
+  });
 }
 
 void ListingPart::cmdList_Click() {
+  if (waits_) return;
   MainState& st = ctx_.state;
   MainControls& c = ctx_.controls;
   const Addresses& a = ctx_.addresses;
 
-  // Not guarded: a failure here ends the command.
   if (c.Text5) SetText(*c.Text5, st.para0);
   st.status = u"list";
   if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + u"wb2_default.htm");
@@ -56,51 +73,37 @@ void ListingPart::cmdList_Click() {
   const int room = RoomIndex(st.para0);
   if (room >= 0 && c.shpChk[room]) c.shpChk[room]->set_fill(kDarkBlue);
 
-  // From here on a failing step is skipped and the next one runs.
-  SkipOnFailure([&] {
-    if (c.WB1) c.WB1->Navigate(a.HomeBaseUrl + u"wait_hiko.htm");
-  });
-  SkipOnFailure([&] {
-    if (c.textURL) SetText(*c.textURL, u"");
-    if (c.textMSGNo) SetText(*c.textMSGNo, u"");
-    st.surl.clear();
-  });
-  SkipOnFailure([&] {
-    if (chkSaikin_.get_active()) {
-      BuildSearchUrl();
-    } else {
-      st.surl = st.para2;
-    }
-  });
+  if (c.WB1) c.WB1->Navigate(a.HomeBaseUrl + u"wait_hiko.htm");
+  if (c.textURL) SetText(*c.textURL, u"");
+  if (c.textMSGNo) SetText(*c.textMSGNo, u"");
+  st.surl.clear();
+  if (chkSaikin_.get_active()) {
+    BuildSearchUrl();
+  } else {
+    st.surl = st.para2;
+  }
   // Without a room there is no address to list; choosing again would give
   // the same, so say so instead of waiting.
   if (st.surl.size() <= kUnusableAddressLength) {
-    SkipOnFailure([&] {
-      if (c.textURL) SetText(*c.textURL, kNoAddressMessage);
-    });
+    g_debug("list: no address to fetch");
+    if (c.textURL) SetText(*c.textURL, kNoAddressMessage);
     return;
   }
-  SkipOnFailure([&] {
-    std::optional<std::u16string> page = ctx_.fetch.OpenURL(st.surl);
-    if (c.textURL) SetText(*c.textURL, page.value_or(std::u16string()));
-  });
-  bool listed = false;
-  SkipOnFailure([&] { listed = BuildListPage(); });
-  if (!listed) {
-    // The old list page is not shown for the new one: the main pane goes
-    // back to where it was before the waiting page.
-    if (c.WB1) {
-      if (c.WB1->LocationURL() == a.HomeBaseUrl + u"wait_hiko.htm") {
-        c.WB1->GoBack();
-      } else {
-        c.WB1->Stop();  // the waiting page has not shown yet
-      }
+
+  // One fetch feeds both textURL and the list page.
+  const std::u16string address = st.surl;
+  BeginWait();
+  const unsigned generation = generation_;
+  FetchHandle fetch = ctx_.fetch.Start(address, [this, generation,
+                                                 address](std::optional<std::u16string> answer) {
+    if (generation != generation_) return;
+    if (!answer) {
+      g_warning("list: the fetch of %s failed; wb1.htm is not rebuilt", ToUtf8(address).c_str());
     }
-    return;
-  }
-  SkipOnFailure([&] {
-    if (c.WB1) c.WB1->Navigate(FromUtf8(ListPagePath()));
+    ShowProgress(answer.value_or(std::u16string()));
+    BuildListPage(std::move(answer));
   });
+  if (fetch.Waiting()) fetch_ = std::move(fetch);
 }
 
 void ListingPart::BuildSearchUrl() {
@@ -111,32 +114,110 @@ void ListingPart::BuildSearchUrl() {
   if (ctx_.controls.txtTmp) SetText(*ctx_.controls.txtTmp, st.surl);
 }
 
-bool ListingPart::BuildListPage() {
-  ShowProgress(u"しばらくお待ち下さい");
-  std::optional<std::u16string> answer = ctx_.fetch.OpenURL(ctx_.state.surl);
+void ListingPart::BuildListPage(std::optional<std::u16string> answer) {
+  ShowProgress(kWaitText);
   if (!answer) {
     ShowProgress(kListFetchFailedMessage);
-    return false;
+    Finish(false);
+    return;
   }
+  rewrite_ = std::make_unique<ListRewrite>(std::move(*answer), ctx_.addresses.BbsBaseUrl);
+  Then(&ListingPart::RewriteStep);
+}
 
-  ShowProgress(u"ヘッダ修正");
-  std::u16string page = CutHeader(*answer);
-
-  ShowProgress(u"HTML修正");
-  std::optional<std::u16string> linked = RepairLinks(page, ctx_.addresses.BbsBaseUrl);
-  if (!linked) return false;
-
-  ShowProgress(u"フォント修正");
-  page = RemoveSmallPrint(*linked);
-
-  ShowProgress(u"ターゲット修正");
-  page = RemoveTargets(page);
-
-  if (WriteTextCp932(ListPagePath(), ListPageFileText(page)) != TextWriteResult::kOk) {
-    return false;
+// Shows the next step's progress text; the step itself runs once the text
+// has been painted, then the next one, and the page is written after the
+// last.
+void ListingPart::RewriteStep() {
+  if (rewrite_->Done()) {
+    WritePage();
+    return;
   }
-  ShowProgress(u"表示したいスレッドをクリックしてください。");
+  ShowProgress(rewrite_->NextProgress());
+  Then(&ListingPart::RunRewriteStep);
+}
+
+void ListingPart::RunRewriteStep() {
+  const std::u16string progress = rewrite_->NextProgress();
+  if (!rewrite_->Step()) {
+    g_warning("list: the step %s cannot finish on this page; wb1.htm is not rebuilt",
+              ToUtf8(progress).c_str());
+    Finish(false);
+    return;
+  }
+  RewriteStep();
+}
+
+void ListingPart::WritePage() {
+  const std::string path = ListPagePath();
+  const TextWriteResult written = WriteTextCp932(path, ListPageFileText(rewrite_->page()));
+  if (written != TextWriteResult::kOk) {
+    g_warning("list: %s is not rewritten: %s", path.c_str(), WriteFailure(written));
+    Finish(false);
+    return;
+  }
+  ShowProgress(kPromptText);
+  Finish(true);
+}
+
+// WB1 shows the list page once it is built. A failed list leaves the old
+// one unshown: the main pane goes back to where it was before the waiting
+// page.
+void ListingPart::Finish(bool built) {
+  rewrite_.reset();
+  BrowserPane* wb1 = ctx_.controls.WB1;
+  if (built) {
+    if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
+  } else {
+    if (wb1) {
+      if (wb1->LocationURL() == ctx_.addresses.HomeBaseUrl + u"wait_hiko.htm") {
+        wb1->GoBack();
+      } else {
+        wb1->Stop();  // the waiting page has not shown yet
+      }
+    }
+    // No list page comes to take the flag.
+    if (ctx_.state.status == u"list") ctx_.state.status.clear();
+  }
+  EndWait();
+}
+
+bool ListingPart::StopList() {
+  if (!waits_) return false;
+  ++generation_;
+  rewrite_.reset();
+  g_debug("list: stopped before it was written");
+  ShowProgress(kStoppedText);
+  // No list page comes to take the flag.
+  if (ctx_.state.status == u"list") ctx_.state.status.clear();
+  EndWait();
   return true;
+}
+
+void ListingPart::Then(void (ListingPart::*step)()) {
+  const unsigned generation = generation_;
+  pacer_->Then([this, generation, step] {
+    if (generation == generation_) (this->*step)();
+  });
+}
+
+void ListingPart::BeginWait() {
+  waits_ = true;
+  ++generation_;
+  token_ = ctx_.waits.Begin();
+  ctx_.waits.SetListWaits(true);
+  list_waits_.emit(true);
+}
+
+void ListingPart::EndWait() {
+  if (!waits_) return;
+  waits_ = false;
+  fetch_.Cancel();
+  pacer_->Cancel();
+  ctx_.waits.SetListWaits(false);
+  list_waits_.emit(false);
+  // Last: an update tick put off by the list may run now.
+  token_.Release();
 }
 
 void ListingPart::ShowProgress(const std::u16string& text) {

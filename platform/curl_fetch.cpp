@@ -4,12 +4,45 @@
 #include <glib.h>
 
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/utf.h"
 #include "core/version.h"
 
 namespace mirune {
+
+// One transfer, shared between the main thread and its worker.
+struct CurlFetch::Job {
+  std::string url;
+  Limits limits;
+  // A local file that is not one of the reader's own: nothing is read.
+  bool refused = false;
+  // Set by the main thread when the answer is no longer wanted.
+  std::atomic<bool> abort{false};
+  // Set by the worker as its last act.
+  std::atomic<bool> finished{false};
+  // The multi handle while the transfer runs, so a stop can wake it.
+  std::mutex mutex;
+  CURLM* multi = nullptr;
+  // Written by the worker before the answer is posted.
+  std::optional<std::u16string> body;
+  // Main thread only.
+  std::weak_ptr<FetchHandle::Pending> pending;
+  GMainContext* context = nullptr;
+
+  ~Job() {
+    if (context) g_main_context_unref(context);
+  }
+  void Stop() {
+    abort = true;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (multi) curl_multi_wakeup(multi);
+  }
+};
+
 namespace {
 
 struct Sink {
@@ -32,8 +65,122 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 struct EasyDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// Runs one transfer on the calling thread. `job`, when given, can stop it
+// from another thread.
+std::optional<std::string> Transfer(const std::string& address, const CurlFetch::Limits& limits,
+                                    CurlFetch::Job* job) {
+  const std::string url = EscapeFetchAddress(address);
+  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!curl || !multi) {
+    g_warning("fetch of %s: libcurl could not start a transfer", url.c_str());
+    return std::nullopt;
+  }
+  CURL* c = curl.get();
+  Sink sink;
+  sink.cap = limits.max_body_bytes;
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, limits.max_redirects);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/" MIRUNE_VERSION);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  // An error page (status 400 or more) is not the page asked for. Without
+  // credentials set, curl fails 401 and 407 too.
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+
+  CURLM* m = multi.get();
+  curl_multi_add_handle(m, c);
+  if (job) {
+    std::lock_guard<std::mutex> lock(job->mutex);
+    job->multi = m;
+  }
+  CURLcode result = CURLE_OK;
+  bool stopped = false;
+  int running = 1;
+  while (running > 0) {
+    if (job && job->abort) {
+      stopped = true;
+      break;
+    }
+    if (curl_multi_perform(m, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    // A stop wakes the poll at once; the timeouts are curl's own.
+    if (running > 0 && curl_multi_poll(m, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+    if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+  }
+  if (job) {
+    std::lock_guard<std::mutex> lock(job->mutex);
+    job->multi = nullptr;
+  }
+  curl_multi_remove_handle(m, c);
+
+  if (stopped) {
+    g_debug("fetch of %s stopped", url.c_str());
+    return std::nullopt;
+  }
+  if (sink.overflow) {
+    g_debug("fetch of %s failed: the body is larger than %zu bytes", url.c_str(), sink.cap);
+    return std::nullopt;
+  }
+  if (result != CURLE_OK) {
+    g_debug("fetch of %s failed: %s", url.c_str(), curl_easy_strerror(result));
+    return std::nullopt;
+  }
+  return std::move(sink.body);
+}
+
+gboolean DeliverJob(gpointer data) {
+  auto& job = *static_cast<std::shared_ptr<CurlFetch::Job>*>(data);
+  if (std::shared_ptr<FetchHandle::Pending> pending = job->pending.lock()) {
+    pending->Deliver(std::move(job->body));
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void DropJob(gpointer data) { delete static_cast<std::shared_ptr<CurlFetch::Job>*>(data); }
+
+void RunJob(std::shared_ptr<CurlFetch::Job> job) {
+  std::optional<std::string> bytes =
+      job->refused ? std::nullopt : Transfer(job->url, job->limits, job.get());
+  if (!job->abort) {
+    if (bytes) job->body = DecodeCp932(*bytes);
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, DeliverJob, new std::shared_ptr<CurlFetch::Job>(job), DropJob);
+    g_source_attach(source, job->context);
+    g_source_unref(source);
+  }
+  job->finished = true;
+}
 
 }  // namespace
+
+CurlFetch::CurlFetch(Limits limits, LocalPages own_files)
+    : limits_(limits), own_files_(std::move(own_files)) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 std::string EscapeFetchAddress(std::string_view utf8_address) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -52,50 +199,56 @@ std::string EscapeFetchAddress(std::string_view utf8_address) {
   return out;
 }
 
-std::optional<std::string> CurlFetch::FetchBytes(const std::string& address) const {
-  if (IsFileUri(address) && !own_files_.HoldsUri(address)) {
-    g_warning("the fetch reads no local file but its own: %s", address.c_str());
-    return std::nullopt;
-  }
-  const std::string url = EscapeFetchAddress(address);
-  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-  if (!curl) return std::nullopt;
-  CURL* c = curl.get();
-  Sink sink;
-  sink.cap = limits_.max_body_bytes;
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, limits_.max_redirects);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.connect_timeout_ms);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits_.total_timeout_ms);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.max_body_bytes));
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "mirune/" MIRUNE_VERSION);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  if (CURLcode rc = curl_easy_perform(c); rc != CURLE_OK || sink.overflow) {
-    g_debug("fetch of %s failed: %s", url.c_str(),
-            sink.overflow ? "body over the cap" : curl_easy_strerror(rc));
-    return std::nullopt;
-  }
-  long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) {  // an error page is not the page asked for
-    g_debug("fetch of %s failed: HTTP status %ld", url.c_str(), status);
-    return std::nullopt;
-  }
-  return std::move(sink.body);
+bool CurlFetch::Refuses(const std::string& address) const {
+  if (!IsFileUri(address) || own_files_.HoldsUri(address)) return false;
+  g_warning("the fetch reads no local file but its own: %s", address.c_str());
+  return true;
 }
 
-std::optional<std::u16string> CurlFetch::OpenURL(const std::u16string& address) {
-  std::optional<std::string> bytes = FetchBytes(ToUtf8(address));
-  if (!bytes) return std::nullopt;
-  return DecodeCp932(*bytes);
+CurlFetch::~CurlFetch() {
+  for (Worker& w : workers_) w.job->Stop();
+  for (Worker& w : workers_) {
+    if (w.thread.joinable()) w.thread.join();
+  }
+  curl_global_cleanup();
+}
+
+void CurlFetch::Reap() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (it->job->finished) {
+      it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+FetchHandle CurlFetch::Start(const std::u16string& address, FetchHandle::Done done) {
+  Reap();
+  std::shared_ptr<FetchHandle::Pending> pending;
+  FetchHandle handle = FetchHandle::Create(std::move(done), &pending);
+  auto job = std::make_shared<Job>();
+  job->url = ToUtf8(address);
+  job->refused = Refuses(job->url);
+  job->limits = limits_;
+  job->pending = pending;
+  job->context = g_main_context_ref_thread_default();
+  try {
+    std::thread thread(RunJob, job);
+    workers_.push_back(Worker{job, std::move(thread)});
+  } catch (const std::system_error& e) {
+    g_warning("fetch of %s: no worker thread: %s", job->url.c_str(), e.what());
+    pending->Deliver(std::nullopt);
+    return handle;
+  }
+  pending->on_cancel = [job] { job->Stop(); };
+  return handle;
+}
+
+std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
+  if (Refuses(url)) return std::nullopt;
+  return Transfer(url, limits_, nullptr);
 }
 
 }  // namespace mirune

@@ -21,38 +21,69 @@ ChatError SystemError(const Glib::Error& e) {
 
 }  // namespace
 
-GioDatagramSocket::~GioDatagramSocket() { Close(); }
+GioDatagramSocket::~GioDatagramSocket() {
+  if (lookup_) lookup_->cancel();
+  Close();
+}
 
 void GioDatagramSocket::Close() {
   watch_.disconnect();
   if (socket_) {
     try {
       socket_->close();
-    } catch (const Glib::Error&) {
+    } catch (const Glib::Error& e) {
       // Closing is best effort; the descriptor goes with the object.
+      g_debug("chat: the socket did not close cleanly: %s", e.what());
     }
     socket_.reset();
   }
 }
 
-ChatError GioDatagramSocket::SetRemote(const std::u16string& host, int port) {
-  if (host.empty()) return {ChatError::Kind::kEmptyHost, 0, u""};
-  const ChatError not_found{ChatError::Kind::kHostNotFound, 0, host};
-  std::vector<Glib::RefPtr<Gio::InetAddress>> found;
-  try {
-    // A numeric address is taken as it is; a name is looked up (blocking).
-    found = Gio::Resolver::get_default()->lookup_by_name(ToUtf8(host));
-  } catch (const Glib::Error&) {
-    return not_found;
+void GioDatagramSocket::SetRemote(const std::u16string& host, int port,
+                                  std::function<void(const ChatError&)> done) {
+  if (lookup_) lookup_->cancel();
+  lookup_.reset();
+  if (host.empty()) {
+    done({ChatError::Kind::kEmptyHost, 0, u""});
+    return;
   }
+  // A numeric address is taken as it is.
+  if (g_hostname_is_ip_address(ToUtf8(host).c_str())) {
+    std::vector<Glib::RefPtr<Gio::InetAddress>> found{Gio::InetAddress::create(ToUtf8(host))};
+    done(UseAddress(found, host, port));
+    return;
+  }
+  // A name is looked up off the main loop; the answer comes back to it.
+  Glib::RefPtr<Gio::Cancellable> cancellable = Gio::Cancellable::create();
+  lookup_ = cancellable;
+  auto resolver = Gio::Resolver::get_default();
+  resolver->lookup_by_name_async(
+      ToUtf8(host),
+      [this, resolver, cancellable, host, port, done](Glib::RefPtr<Gio::AsyncResult>& result) {
+        // A cancelled lookup belongs to a socket that has gone (or moved on).
+        if (cancellable->is_cancelled()) return;
+        std::vector<Glib::RefPtr<Gio::InetAddress>> found;
+        try {
+          found = resolver->lookup_by_name_finish(result);
+        } catch (const Glib::Error& e) {
+          g_debug("chat: %s cannot be looked up: %s", ToUtf8(host).c_str(), e.what());
+        }
+        lookup_.reset();
+        done(UseAddress(found, host, port));
+      },
+      cancellable);
+}
+
+ChatError GioDatagramSocket::UseAddress(const std::vector<Glib::RefPtr<Gio::InetAddress>>& found,
+                                        const std::u16string& host, int port) {
   for (const auto& address : found) {
-    if (address->get_family() == Gio::SocketFamily::IPV4) {
+    if (address && address->get_family() == Gio::SocketFamily::IPV4) {
       remote_ = Gio::InetSocketAddress::create(address, static_cast<guint16>(port));
       remote_address_ = FromUtf8(address->to_string().raw());
       return {};
     }
   }
-  return not_found;
+  return {ChatError::Kind::kHostNotFound, 0, host};
 }
 
 ChatError GioDatagramSocket::Bind(int port) {

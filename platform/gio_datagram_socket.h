@@ -4,11 +4,14 @@
 // the capability to bind it.
 #pragma once
 
+#include <giomm/cancellable.h>
 #include <giomm/inetsocketaddress.h>
 #include <giomm/socket.h>
 #include <sigc++/connection.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/datagram_socket.h"
 
@@ -24,13 +27,16 @@ class GioDatagramSocket : public DatagramSocket {
   GioDatagramSocket(const GioDatagramSocket&) = delete;
   GioDatagramSocket& operator=(const GioDatagramSocket&) = delete;
 
-  ChatError SetRemote(const std::u16string& host, int port) override;
+  void SetRemote(const std::u16string& host, int port,
+                 std::function<void(const ChatError&)> done) override;
   std::u16string RemoteAddress() const override { return remote_address_; }
   ChatError Bind(int port) override;
   ChatError Send(const std::string& bytes) override;
 
  private:
   bool OnReadable(Glib::IOCondition condition);
+  ChatError UseAddress(const std::vector<Glib::RefPtr<Gio::InetAddress>>& found,
+                       const std::u16string& host, int port);
   void Close();
   ChatError BindDirect(int port);
   ChatError BindThroughHelper(int port);
@@ -41,6 +47,8 @@ class GioDatagramSocket : public DatagramSocket {
   Glib::RefPtr<Gio::InetSocketAddress> remote_;
   std::u16string remote_address_;
   sigc::connection watch_;
+  // Cancelled when the socket goes or a new lookup starts.
+  Glib::RefPtr<Gio::Cancellable> lookup_;
 };
 
 }  // namespace mirune

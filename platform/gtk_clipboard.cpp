@@ -21,10 +21,11 @@ void GtkClipboard::GetText(std::function<void(std::u16string)> done) {
         std::u16string text;
         try {
           text = FromUtf8(clipboard->read_text_finish(result).raw());
-        } catch (const Glib::Error&) {
+        } catch (const Glib::Error& e) {
           // No text on the clipboard (or nothing at all): the empty text,
           // unless the read was given up because its owner went away.
           if (cancellable->is_cancelled()) return;
+          g_debug("clipboard: no text read: %s", e.what());
         }
         if (cancellable->is_cancelled()) return;
         done(text);

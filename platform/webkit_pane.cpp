@@ -6,8 +6,8 @@
 #include <webkit/webkit.h>
 
 #include <cmath>
-#include <cstdio>
 
+#include "common/cp932.h"
 #include "common/utf.h"
 #include "core/config.h"
 #include "platform/pane_uri.h"
@@ -28,13 +28,31 @@ std::string LocalPathOf(const std::string& uri) {
 
 }  // namespace
 
+struct WebKitPane::ResourceRead {
+  WebKitPane* pane = nullptr;
+  ResourceDone done;
+  WebKitWebResource* resource = nullptr;  // a reference of its own
+  gulong finished_id = 0, failed_id = 0, load_id = 0;
+
+  ~ResourceRead() {
+    Disconnect();
+    if (resource) g_object_unref(resource);
+  }
+  void Disconnect() {
+    if (finished_id) g_signal_handler_disconnect(resource, finished_id);
+    if (failed_id) g_signal_handler_disconnect(resource, failed_id);
+    if (load_id) g_signal_handler_disconnect(pane->view_, load_id);
+    finished_id = failed_id = load_id = 0;
+  }
+};
+
 struct WebKitPane::Handlers {
   // A new window's address goes to the default web browser; an address
   // that is not a web address is not handed to the desktop.
   static void OpenInBrowser(WebKitPane* pane, const char* uri) {
     if (!uri || !IsWebAddress(uri)) {
       if (uri && *uri && std::string(uri) != "about:blank") {
-        std::fprintf(stderr, "mirune: a page's new window for %s is not opened\n", uri);
+        g_warning("%s: a page's new window for %s is not opened", pane->name().c_str(), uri);
       }
       return;
     }
@@ -62,6 +80,78 @@ struct WebKitPane::Handlers {
     auto* pane = static_cast<WebKitPane*>(data);
     double p = webkit_web_view_get_estimated_load_progress(view);
     pane->progress_change_.emit(static_cast<int32_t>(std::lround(p * 10000.0)), 10000);
+  }
+
+  // Takes a waiting read out of the pane's list.
+  static std::unique_ptr<ResourceRead> TakeRead(ResourceRead* read) {
+    auto& reads = read->pane->waiting_reads_;
+    for (auto it = reads.begin(); it != reads.end(); ++it) {
+      if (it->get() == read) {
+        std::unique_ptr<ResourceRead> owned = std::move(*it);
+        reads.erase(it);
+        owned->Disconnect();
+        return owned;
+      }
+    }
+    return nullptr;
+  }
+
+  static void ResourceFinished(WebKitWebResource*, gpointer data) {
+    if (auto read = TakeRead(static_cast<ResourceRead*>(data))) ReadData(std::move(read));
+  }
+
+  static void ResourceFailed(WebKitWebResource*, GError* error, gpointer data) {
+    if (auto read = TakeRead(static_cast<ResourceRead*>(data))) {
+      g_debug("%s: the page did not arrive: %s", read->pane->name().c_str(),
+              error ? error->message : "unknown");
+      ResourceDone done = std::move(read->done);
+      read.reset();
+      done(std::nullopt);
+    }
+  }
+
+  // Backstop: the whole load has ended, so the main resource has too.
+  static void ReadLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    if (auto read = TakeRead(static_cast<ResourceRead*>(data))) ReadData(std::move(read));
+  }
+
+  // An error page (HTTP status 400 or more) is not the page asked for: it
+  // gives an empty text.
+  static void ReadData(std::unique_ptr<ResourceRead> read) {
+    WebKitURIResponse* response = webkit_web_resource_get_response(read->resource);
+    if (response && webkit_uri_response_get_status_code(response) >= 400) {
+      ResourceDone done = std::move(read->done);
+      read.reset();
+      done(std::u16string());
+      return;
+    }
+    WebKitWebResource* resource = read->resource;
+    GCancellable* cancellable = read->pane->cancellable_;
+    webkit_web_resource_get_data(resource, cancellable, DataReady, read.release());
+  }
+
+  static void DataReady(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<ResourceRead> read(static_cast<ResourceRead*>(data));
+    GError* error = nullptr;
+    gsize length = 0;
+    guchar* bytes =
+        webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, &error);
+    if (error) {
+      const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+      if (!cancelled) g_debug("the page's data cannot be read: %s", error->message);
+      g_error_free(error);
+      if (cancelled) return;  // the pane has gone: nobody to answer
+      ResourceDone done = std::move(read->done);
+      read.reset();
+      done(std::nullopt);
+      return;
+    }
+    std::u16string text = DecodeCp932(std::string(reinterpret_cast<const char*>(bytes), length));
+    g_free(bytes);
+    ResourceDone done = std::move(read->done);
+    read.reset();
+    done(std::move(text));
   }
 
   static void Title(WebKitWebView*, GParamSpec*, gpointer data) {
@@ -151,31 +241,37 @@ struct WebKitPane::Handlers {
 };
 
 WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
-  if (options_.related) {
-    view_ = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related->view(), nullptr));
-  } else {
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
-  }
-  g_object_ref_sink(view_);
-  gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());
   // Pages that declare no character set (the reader's own pages among them)
-  // are read, and post their forms, in the BBS's code page.
-  WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  webkit_settings_set_default_charset(settings, "Shift_JIS");
+  // are read, and post their forms, in the BBS's code page. Plain BBS pages
+  // need no accelerated compositing; without it the panes paint in software
+  // and the web process stays much smaller. Both are given at construction:
+  // changing the policy of a view whose web process already serves another
+  // view makes that process crash.
   // Scripts of local pages (the list page comes from the BBS) read no
   // other local file.
-  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "default-charset", "Shift_JIS", "hardware-acceleration-policy",
+      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "allow-file-access-from-file-urls", FALSE,
+      "allow-universal-access-from-file-urls", FALSE, nullptr);
+  WebKitWebView* related = options_.related ? options_.related->view() : nullptr;
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
+  g_object_unref(settings);
+  g_object_ref_sink(view_);
+  gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());
   g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::LoadChanged), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Handlers::Progress), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(Handlers::Title), this);
   g_signal_connect(view_, "create", G_CALLBACK(Handlers::Create), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicy), this);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
+  cancellable_ = g_cancellable_new();
 }
 
 WebKitPane::~WebKitPane() {
+  g_cancellable_cancel(cancellable_);
+  g_object_unref(cancellable_);
+  waiting_reads_.clear();
   g_signal_handlers_disconnect_by_data(view_, this);
   webkit_web_view_stop_loading(view_);
   g_object_unref(view_);
@@ -233,6 +329,28 @@ bool WebKitPane::Visible() const { return gtk_widget_get_visible(GTK_WIDGET(view
 
 Gtk::Widget* WebKitPane::widget() { return Glib::wrap(GTK_WIDGET(view_)); }
 
+void WebKitPane::MainResourceData(ResourceDone done) {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
+  if (!resource) {
+    done(std::nullopt);
+    return;
+  }
+  auto read = std::make_unique<ResourceRead>();
+  read->pane = this;
+  read->done = std::move(done);
+  read->resource = WEBKIT_WEB_RESOURCE(g_object_ref(resource));
+  if (!webkit_web_view_is_loading(view_)) {
+    Handlers::ReadData(std::move(read));
+    return;
+  }
+  ResourceRead* r = read.get();
+  r->finished_id =
+      g_signal_connect(resource, "finished", G_CALLBACK(Handlers::ResourceFinished), r);
+  r->failed_id = g_signal_connect(resource, "failed", G_CALLBACK(Handlers::ResourceFailed), r);
+  r->load_id = g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::ReadLoadChanged), r);
+  waiting_reads_.push_back(std::move(read));
+}
+
 void WebKitPane::Launch(const std::string& uri, const std::string& mime) {
   if (options_.launch) {
     options_.launch(uri, mime);
@@ -254,7 +372,7 @@ void WebKitPane::LaunchExternally(const std::string& uri, const std::string& mim
     // No application for the type: the web browser at least shows it.
     Gio::AppInfo::launch_default_for_uri(uri, context);
   } catch (const Glib::Error& e) {
-    std::fprintf(stderr, "mirune: cannot open %s: %s\n", uri.c_str(), e.what());
+    g_warning("cannot open %s: %s", uri.c_str(), e.what());
   }
 }
 

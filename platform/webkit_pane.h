@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <memory>
 #include <string>
 
 #include "core/browser_pane.h"
 #include "platform/local_pages.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GCancellable GCancellable;
 
 namespace mirune {
 
@@ -46,6 +49,9 @@ class WebKitPane : public BrowserPane {
   void SetVisible(bool visible) override;
   bool Visible() const override;
   Gtk::Widget* widget() override;
+  // Waits until the main resource has arrived whole, then reads its bytes
+  // from the engine (no second request to the server).
+  void MainResourceData(ResourceDone done) override;
 
   WebKitWebView* view() { return view_; }
   const std::string& name() const { return options_.name; }
@@ -56,6 +62,7 @@ class WebKitPane : public BrowserPane {
  private:
   struct Handlers;  // the engine's signal handlers
   friend struct Handlers;
+  struct ResourceRead;  // one MainResourceData under way
   void Launch(const std::string& uri, const std::string& mime);
 
   Options options_;
@@ -68,6 +75,11 @@ class WebKitPane : public BrowserPane {
   // The local path of the last "file:" address Navigate was given, until
   // its navigation has been allowed.
   std::string own_request_;
+  // Reads still waiting for their resource to arrive whole; a read whose
+  // data is being fetched belongs to its callback, which finds the
+  // cancellable cancelled once the pane has gone.
+  std::list<std::unique_ptr<ResourceRead>> waiting_reads_;
+  GCancellable* cancellable_ = nullptr;
 };
 
 }  // namespace mirune

@@ -101,7 +101,7 @@ LookupOutcome LookUpThread(ReadLog& log, const std::u16string& thread_number, in
 }
 
 std::string ReadLogPath(const std::string& path_name, const std::u16string& room) {
-  return path_name + "log/" + ToUtf8(room) + ".log";
+  return (std::filesystem::path(path_name) / "log" / (ToUtf8(room) + ".log")).string();
 }
 
 ReadLogVisit RecordThreadVisit(const std::string& log_path, const std::u16string& thread_number,

@@ -1,5 +1,6 @@
 #include "reading/reading_part.h"
 
+#include <glib.h>
 #include <gtkmm/eventcontrollerkey.h>
 
 #include "common/file_write.h"
@@ -12,7 +13,10 @@
 
 namespace mirune {
 
+ReadingPart::~ReadingPart() { ctx_.waits.Remove(close_listener_); }
+
 void ReadingPart::Build(Gtk::Fixed& fixed) {
+  close_listener_ = ctx_.waits.OnClose([this] { DropCheck(); });
   commandMSGNoClear_.set_name("commandMSGNoClear");
   cmdShowSled_.set_name("cmdShowSled");
   // Small captions, so that each button keeps within its narrow place.
@@ -43,7 +47,14 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
 }
 
 void ReadingPart::WB1_NavigateComplete2() {
+  if (ctx_.waits.ListWaits()) {
+    g_debug("WB1 arrived at %s while the list waits; left to the list page's arrival",
+            ToUtf8(ctx_.controls.WB1->LocationURL()).c_str());
+    return;
+  }
   title_follows_ = false;
+  // A check still waiting belongs to the page WB1 has left.
+  DropCheck();
   TrackThread();
   DispatchLowerPane();
 }
@@ -90,8 +101,7 @@ void ReadingPart::DispatchLowerPane() {
       wb2.Navigate(ctx_.addresses.OtherProgrammeUrl);
       return;
     case LowerPaneRule::kReplyForm:
-      ShowReplyForm();
-      ShowTitle();
+      StartReplyCheck();
       return;
   }
 }
@@ -108,17 +118,68 @@ void ReadingPart::WB1_TitleChange() {
   if (title_follows_ && GetText(*ctx_.controls.textURL) == title_shown_) ShowTitle();
 }
 
-// A failed fetch, or a page without the marker, leaves WB2 as it is.
-void ReadingPart::ShowReplyForm() {
+// The reply form's rule: the page's text, from the engine when it can give
+// it, else fetched; then the reply form and the title.
+void ReadingPart::StartReplyCheck() {
+  const std::u16string url = ctx_.controls.WB1->LocationURL();
+  check_token_ = ctx_.waits.Begin();
+  const unsigned generation = ++generation_;
+  std::weak_ptr<bool> alive = alive_;
+  ctx_.controls.WB1->MainResourceData(
+      [this, alive, generation, url](std::optional<std::u16string> text) {
+        if (alive.expired() || generation != generation_) return;
+        if (text || ctx_.controls.WB1->LocationURL() != url) {
+          FinishReplyCheck(url, text);  // dropped there when WB1 has left
+        } else {
+          g_debug("reply form: the engine cannot give %s; fetching it", ToUtf8(url).c_str());
+          FetchForCheck(generation, url);
+        }
+      });
+}
+
+void ReadingPart::FetchForCheck(unsigned generation, const std::u16string& url) {
+  FetchHandle fetch =
+      ctx_.fetch.Start(url, [this, generation, url](std::optional<std::u16string> page) {
+        if (generation != generation_) return;
+        if (!page) g_debug("reply form: the fetch of %s failed", ToUtf8(url).c_str());
+        FinishReplyCheck(url, page);
+      });
+  if (fetch.Waiting()) fetch_ = std::move(fetch);
+}
+
+void ReadingPart::FinishReplyCheck(const std::u16string& url,
+                                   const std::optional<std::u16string>& page) {
+  if (ctx_.controls.WB1->LocationURL() != url) {
+    g_debug("reply form: WB1 has left %s; its check is dropped", ToUtf8(url).c_str());
+  } else {
+    ShowReplyForm(page);
+    ShowTitle();
+  }
+  check_token_.Release();
+}
+
+void ReadingPart::DropCheck() {
+  ++generation_;
+  fetch_.Cancel();
+  check_token_.Release();
+}
+
+// No text, or a page without the marker, leaves WB2 as it is.
+void ReadingPart::ShowReplyForm(const std::optional<std::u16string>& page) {
   MainState& s = ctx_.state;
-  const std::optional<std::u16string> page = ctx_.fetch.OpenURL(ctx_.controls.WB1->LocationURL());
   if (!page || page->find(kReplyMarker) == std::u16string::npos) return;
   const std::string path = s.Path_Name + kReplyFormFileName;
   const ReplyFormValues values{
       ctx_.addresses.BbsBaseUrl, s.para0, s.bbs_number, s.handle, s.pass, s.mail, s.homepage};
   // The page holds the deletion password: owner-only. When it cannot be
   // written, WB2 still goes to the file and shows what it held before.
-  WriteTextCp932(path, BuildReplyForm(values), FileMode::kOwnerOnly);
+  const TextWriteResult written =
+      WriteTextCp932(path, BuildReplyForm(values), FileMode::kOwnerOnly);
+  if (written != TextWriteResult::kOk) {
+    g_warning("reply form: %s is not rewritten (%s); WB2 shows what it held before", path.c_str(),
+              written == TextWriteResult::kUnencodable ? "a character has no CP932 form"
+                                                       : "the file cannot be written");
+  }
   ctx_.controls.WB2->Navigate(FromUtf8(path));
 }
 

@@ -2,10 +2,20 @@
 // page (thread tracking with the room's read log, then the lower pane's
 // dispatch with the reply form), the thread-number box's buttons and the
 // new-thread command.
+//
+// The reply-form check reads the page WB1 has just loaded from the engine
+// (a fetch only when the engine cannot give it) and waits without blocking
+// the main loop; when WB1 arrives at another page, or goes elsewhere,
+// before the check ends, the check's result is dropped, so WB2 never shows
+// an earlier thread's form.
 #pragma once
 
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "core/main_state.h"
 
@@ -14,6 +24,9 @@ namespace mirune {
 class ReadingPart {
  public:
   explicit ReadingPart(PartContext ctx) : ctx_(ctx) {}
+  ~ReadingPart();
+  ReadingPart(const ReadingPart&) = delete;
+  ReadingPart& operator=(const ReadingPart&) = delete;
   // Builds 表示, Clear and 新規投稿 into the main window's fixed layout and
   // connects the thread-number box's key handler.
   void Build(Gtk::Fixed& fixed);
@@ -30,10 +43,17 @@ class ReadingPart {
   // 新規投稿: the BBS's new-thread page for the current room.
   void cmdPost_Click();
 
+  // True while a reply-form check waits for the page's text.
+  bool CheckWaits() const { return check_token_.Held(); }
+
  private:
   void TrackThread();
   void DispatchLowerPane();
-  void ShowReplyForm();
+  void StartReplyCheck();
+  void FetchForCheck(unsigned generation, const std::u16string& url);
+  void FinishReplyCheck(const std::u16string& url, const std::optional<std::u16string>& page);
+  void DropCheck();
+  void ShowReplyForm(const std::optional<std::u16string>& page);
   void ShowTitle();
   void WB1_TitleChange();
 
@@ -45,6 +65,13 @@ class ReadingPart {
   Gtk::Button cmdShowSled_{"表示"};
   Gtk::Button commandMSGNoClear_{"Clear"};
   Gtk::Button cmdPost_{"新規投稿"};
+
+  unsigned generation_ = 0;  // raised by every arrival and every drop
+  FetchHandle fetch_;
+  MainWaits::Token check_token_;
+  // Lets an engine answer that comes after the part has gone find it gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int close_listener_ = 0;
 };
 
 }  // namespace mirune

@@ -1,44 +1,21 @@
 #include "reading/reply_form.h"
 
 #include "common/cp932.h"
+#include "common/html_escape.h"
 
 namespace mirune {
-
-std::u16string EscapeAttribute(const std::u16string& value) {
-  std::u16string out;
-  out.reserve(value.size());
-  for (char16_t c : value) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::u16string BuildReplyForm(const ReplyFormValues& v) {
   std::u16string page;
   page += u"<html>";
   page += u"<FORM METHOD=\"POST\" ACTION=\"";
-  page += EscapeAttribute(v.bbs_base);
+  page += EscapeHtml(v.bbs_base);
   page += u"program/comment.php3\">";
   page += u"<INPUT TYPE=\"hidden\" NAME=\"room_name\" VALUE=\"";
-  page += EscapeAttribute(v.room);
+  page += EscapeHtml(v.room);
   page += u"\" > ";
   page += u"<INPUT TYPE=\"hidden\" NAME=\"num\" VALUE=\"";
-  page += EscapeAttribute(v.thread);
+  page += EscapeHtml(v.thread);
   page += u"\" > ";
   page += u"<TABLE border=\"0\" cellpadding=\"2\" cellspacing=\"0\"><TBODY>";
   page += u"<TR></TABLE>";
@@ -48,19 +25,19 @@ std::u16string BuildReplyForm(const ReplyFormValues& v) {
   page += u"</TR></table>";
   page += u"<table><TR>";
   page += u"<TD><INPUT TYPE=\"text\" NAME=\"name\" VALUE=\"";
-  page += EscapeAttribute(v.handle);
+  page += EscapeHtml(v.handle);
   page += u"\"></TD>";
   page += u"<TD><INPUT TYPE=\"password\" NAME=\"passwd\" VALUE=\"";
-  page += EscapeAttribute(v.pass);
+  page += EscapeHtml(v.pass);
   page += u"\"></TD>";
   page += u"<TD><INPUT TYPE=\"text\" NAME=\"mail\" VALUE=\"";
-  page += EscapeAttribute(v.mail);
+  page += EscapeHtml(v.mail);
   page += u"\"></TD>";
   page += u"<TD><INPUT TYPE=\"text\" NAME=\"url\" VALUE=\"";
-  page += EscapeAttribute(v.homepage);
+  page += EscapeHtml(v.homepage);
   page += u"\"></TD></TR>";
   page += u"<TR><TD colspan=\"2\" align=\"center\"><INPUT TYPE=\"submit\" VALUE=\"";
-  page += EscapeAttribute(v.room);
+  page += EscapeHtml(v.room);
   page += u"に発言する\"> <INPUT TYPE=\"reset\" VALUE=\"リセット\"></TD>";
   page += u"</TR></FORM></TBODY></TABLE></html>";
   page += u"\r\n";

@@ -20,10 +20,6 @@ struct ReplyFormValues {
   std::u16string homepage;  // home-page address
 };
 
-// A value made safe inside a double-quoted HTML attribute: & " < > become
-// character references, everything else stays as it is.
-std::u16string EscapeAttribute(const std::u16string& value);
-
 // The page as one line followed by CR LF. The form posts to the BBS's
 // comment program with the fields room_name, num, msg, name, passwd, mail
 // and url; the inserted values are escaped for their attributes, and a

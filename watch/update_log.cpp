@@ -1,5 +1,9 @@
 #include "watch/update_log.h"
 
+#include <glib.h>
+
+#include <filesystem>
+
 #include "common/cp932.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
@@ -9,6 +13,7 @@ namespace mirune {
 namespace {
 
 constexpr char16_t kEsc = u'\x1B';
+// Written straight into the UTF-16 line (GLib's hex helpers work on char).
 constexpr char16_t kHex[] = u"0123456789ABCDEF";
 
 // True when the text comes back unchanged through CP932.
@@ -21,12 +26,7 @@ bool NeedsEscape(char16_t c) {
   return c == u'\r' || c == u'\n' || c == kEsc || !SurvivesCp932(std::u16string_view(&c, 1));
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
+int HexValue(char16_t c) { return c < 0x80 ? g_ascii_xdigit_value(static_cast<gchar>(c)) : -1; }
 
 // The code unit of "ESC hhhh" at `pos`, or -1 when no such escape is there.
 long EscapeAt(std::u16string_view line, std::size_t pos) {
@@ -42,7 +42,9 @@ long EscapeAt(std::u16string_view line, std::size_t pos) {
 
 }  // namespace
 
-std::string UpdateLogPath(const std::string& path_name) { return path_name + "log/update.log"; }
+std::string UpdateLogPath(const std::string& path_name) {
+  return (std::filesystem::path(path_name) / "log" / "update.log").string();
+}
 
 std::u16string EncodeLogLine(std::u16string_view entry) {
   const bool plain = (entry.empty() || entry.front() != kEsc) &&

@@ -1,11 +1,11 @@
 #include "watch/watch_part.h"
 
+#include <glib.h>
 #include <glibmm/main.h>
 
-#include <exception>
 #include <utility>
 
-#include "common/skip_on_failure.h"
+#include "common/utf.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 #include "listing/search_query.h"
@@ -14,7 +14,11 @@
 
 namespace mirune {
 
-WatchPart::~WatchPart() { timUpdate_.disconnect(); }
+WatchPart::~WatchPart() {
+  timUpdate_.disconnect();
+  ctx_.waits.Remove(idle_listener_);
+  ctx_.waits.Remove(close_listener_);
+}
 
 void WatchPart::Build(Gtk::Fixed& fixed) {
   cmdUpdate_.set_name("cmdUpdate");
@@ -33,6 +37,12 @@ void WatchPart::Build(Gtk::Fixed& fixed) {
   cmdUpdate_.signal_clicked().connect(sigc::mem_fun(*this, &WatchPart::cmdUpdate_Click));
   textLast_Access_.signal_changed().connect(
       sigc::mem_fun(*this, &WatchPart::textLast_Access_Change));
+  idle_listener_ = ctx_.waits.OnIdle([this] { RunTickPutOff(); });
+  // A closing window checks no more rooms.
+  close_listener_ = ctx_.waits.OnClose([this] {
+    DropCheck();
+    SetTimerEnabled(false);
+  });
   // The timer runs from the window's creation.
   SetTimerEnabled(true);
 }
@@ -51,50 +61,85 @@ void WatchPart::SetTimerEnabled(bool enabled) {
 }
 
 void WatchPart::timUpdate_Timer() {
+  if (ctx_.waits.Busy()) {
+    ++ticks_put_off_;
+    g_debug("update check: a tick waits for the main window's fetch to end");
+    return;
+  }
+  RunTick();
+}
+
+void WatchPart::RunTickPutOff() {
+  if (ticks_put_off_ == 0 || ctx_.waits.Busy()) return;
+  --ticks_put_off_;
+  RunTick();
+}
+
+void WatchPart::RunTick() {
   MainState& st = ctx_.state;
-  std::u16string now_text;
-  SkipOnFailure([&] { now_text = FormatDateTime(ctx_.clock.Now()); });
-  SkipOnFailure([&] { st.surl = ctx_.addresses.BbsBaseUrl + u"program/search_exec.php3?"; });
+  const std::u16string now_text = FormatDateTime(ctx_.clock.Now());
+  st.surl = ctx_.addresses.BbsBaseUrl + u"program/search_exec.php3?";
   const std::string log_path = UpdateLogPath(st.Path_Name);
-  UpdateEntries entries;
-  SkipOnFailure([&] { entries = LoadUpdateLog(log_path); });
+  UpdateEntries entries = LoadUpdateLog(log_path);
 
   const int k = st.update_counter;
   if (k >= 0 && k < kRoomCount) {
-    RoomStep(k, now_text, entries[k]);
-  } else if (k == kIdleStep) {
-    st.update_counter = -1;
+    st.surl = ComposeSearchQuery(ctx_.addresses.BbsBaseUrl, kRoomTable[k].key, now_text, now_text);
+    check_token_ = ctx_.waits.Begin();
+    const unsigned generation = generation_;
+    FetchHandle fetch = ctx_.fetch.Start(
+        st.surl, [this, generation, k, log_path, entries](std::optional<std::u16string> page) {
+          if (generation == generation_) FinishTick(k, log_path, entries, page);
+        });
+    if (fetch.Waiting()) check_ = std::move(fetch);
+    return;
   }
-  st.update_counter += 1;
-  // A log that cannot be written leaves nothing stored; the next tick starts
-  // from what is on disk (or the fallback) again.
-  SkipOnFailure([&] { SaveUpdateLog(log_path, entries); });
+  if (k == kIdleStep) st.update_counter = -1;
+  EndTick(log_path, entries);
 }
 
-void WatchPart::RoomStep(int k, const std::u16string& now_text, std::u16string& entry) {
-  MainState& st = ctx_.state;
+// The rest of a room's step once its page has come (or failed).
+void WatchPart::FinishTick(int k, const std::string& log_path, UpdateEntries entries,
+                           const std::optional<std::u16string>& page) {
   MainControls& c = ctx_.controls;
-  SkipOnFailure([&] {
-    st.surl = ComposeSearchQuery(ctx_.addresses.BbsBaseUrl, kRoomTable[k].key, now_text, now_text);
-  });
-  std::u16string page;  // a failed fetch leaves it empty
-  SkipOnFailure([&] { page = ctx_.fetch.OpenURL(st.surl).value_or(std::u16string()); });
-  SkipOnFailure([&] {
-    RoomCheck check = CheckRoom(entry, RoomFingerprint(page));
-    if (check.changed && c.shpChk[k]) {
-      // A room is announced when its indicator turns red, not again while
-      // it stays red: a room button or the list clears it.
-      const bool was_red = c.shpChk[k]->fill() == kRed;
-      c.shpChk[k]->set_fill(kRed);
-      if (!was_red && notifications_ && !notifications_->MainWindowActive()) {
-        notifications_->RoomHasNewPosts(k);
-      }
+  // A failed fetch counts as an empty page, which changes nothing.
+  if (!page) {
+    g_debug("update check: the fetch for %s failed; its fingerprint stays",
+            ToUtf8(kRoomTable[k].key).c_str());
+  }
+  RoomCheck check = CheckRoom(entries[k], RoomFingerprint(page.value_or(std::u16string())));
+  if (check.changed && c.shpChk[k]) {
+    // A room is announced when its indicator turns red, not again while it
+    // stays red: a room button or the list clears it.
+    const bool was_red = c.shpChk[k]->fill() == kRed;
+    c.shpChk[k]->set_fill(kRed);
+    if (!was_red && notifications_ && !notifications_->MainWindowActive()) {
+      notifications_->RoomHasNewPosts(k);
     }
-    entry = std::move(check.entry);
-  });
-  SkipOnFailure([&] {
-    if (c.Text6) SetText(*c.Text6, kRoomTable[k].check_message);
-  });
+  }
+  entries[k] = std::move(check.entry);
+  if (c.Text6) SetText(*c.Text6, kRoomTable[k].check_message);
+  EndTick(log_path, entries);
+}
+
+void WatchPart::EndTick(const std::string& log_path, const UpdateEntries& entries) {
+  ctx_.state.update_counter += 1;
+  // A log that cannot be written leaves nothing stored; the next tick starts
+  // from what is on disk (or the fallback) again.
+  if (!SaveUpdateLog(log_path, entries)) {
+    g_warning("update check: %s cannot be written", log_path.c_str());
+  }
+  // Last: a tick put off meanwhile may run now.
+  check_token_.Release();
+}
+
+// Switching the watch off (or closing the window) drops a check still
+// waiting and the ticks put off.
+void WatchPart::DropCheck() {
+  ++generation_;
+  check_.Cancel();
+  ticks_put_off_ = 0;
+  check_token_.Release();
 }
 
 void WatchPart::cmdUpdate_Click() {
@@ -102,6 +147,7 @@ void WatchPart::cmdUpdate_Click() {
   if (st.update != 0) {
     st.update = 0;
     SetTimerEnabled(false);
+    DropCheck();
     Shape10_.set_fill(kBlue);
   } else {
     st.update_counter = 0;

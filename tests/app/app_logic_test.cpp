@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/local_ip.h"
 #include "app/progress.h"
+#include "common/utf.h"
+#include "core/config.h"
 #include "core/room_table.h"
 #include "platform/pane_uri.h"
 
@@ -105,9 +108,40 @@ TEST(PaneUri, OnlyWebAddressesLeaveTheReader) {
   for (const auto& [uri, web] : cases) EXPECT_EQ(IsWebAddress(uri), web) << uri;
 }
 
-TEST(PaneUri, PercentDecodeKeepsBrokenEscapes) {
-  EXPECT_EQ(PercentDecode("a%20b%2"), "a b%2");
-  EXPECT_EQ(PercentDecode("%zz%41"), "%zzA");
+// Where GLib's rules could differ from the hand-written ones they replace:
+// escapes (broken ones give no name), query and fragment, a playlist name
+// in the query.
+TEST(PaneUri, EscapesQueriesAndFragments) {
+  const std::pair<const char*, const char*> names[] = {
+      {"file:///a/a%20b.htm", "a b.htm"}, {"file:///a/%2523.htm", "%23.htm"},  // decoded once
+      {"file:///a%2Fb/c.htm", ""},  // an escaped "/" is no path
+      {"file:///a/b.htm#%zz", "b.htm"},   {"file:///a/a%20b%2", ""},
+      {"file:///a/%zz%41", ""},           {"file://", ""},
+      {"file:relative.htm", ""},
+  };
+  for (const auto& [uri, name] : names) EXPECT_EQ(FileNameOfUri(uri), name) << uri;
+  const std::pair<const char*, const char*> playlists[] = {
+      {"http://radio.test/1.ram#t", "audio/x-pn-realaudio"},
+      {"http://radio.test/play?file=1.ram", ""},
+      {"http://radio.test/1.asx?x=a.html", "video/x-ms-asf"},
+      {"http://radio.test/1.Pls", "audio/x-scpls"},
+  };
+  for (const auto& [uri, mime] : playlists) EXPECT_EQ(PlaylistMimeOfUri(uri), mime) << uri;
+}
+
+TEST(FileUri, EscapesWhatAnAddressCannotCarry) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"/home/u/mirune/help/", u"file:///home/u/mirune/help/"},
+      {"/tmp/a b/み.htm", u"file:///tmp/a%20b/%E3%81%BF.htm"},
+      {"/tmp/#?%;.htm", u"file:///tmp/%23%3F%25%3B.htm"},
+      {"relative/help/", u""},
+  };
+  for (const auto& [path, uri] : cases) {
+    EXPECT_EQ(FileUri(path), uri) << path;
+    if (!uri.empty()) {
+      EXPECT_EQ(FileNameOfUri(ToUtf8(uri)), std::filesystem::path(path).filename());
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "common/cp932.h"
 #include "common/utf.h"
@@ -18,6 +19,18 @@ namespace mirune::testing {
 namespace {
 
 const std::u16string kText = u"投稿番号 ●彦島～①㈱ ＼";
+
+// Starts a fetch and runs the main loop until its answer has come.
+std::optional<std::u16string> FetchAndWait(CurlFetch& fetch, const std::u16string& address) {
+  bool answered = false;
+  std::optional<std::u16string> body;
+  FetchHandle handle = fetch.Start(address, [&](std::optional<std::u16string> b) {
+    answered = true;
+    body = std::move(b);
+  });
+  EXPECT_TRUE(WaitFor([&] { return answered; }, std::chrono::seconds(60)));
+  return body;
+}
 
 class FetchTest : public ::testing::Test {
  protected:
@@ -44,14 +57,31 @@ class FetchTest : public ::testing::Test {
       res.status = 500;
       res.set_content("server error page", "text/html");
     });
+    s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      if (res.status == 401) res.set_header("WWW-Authenticate", "Basic realm=\"bbs\"");
+      if (res.status == 407) res.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+      res.set_content("status page", "text/html");
+    });
     ASSERT_TRUE(server_.Start());
   }
   std::optional<std::u16string> Fetch(const std::string& path, CurlFetch::Limits limits = {}) {
-    return CurlFetch(limits).OpenURL(FromUtf8(server_.url(path)));
+    CurlFetch fetch(limits);
+    return FetchAndWait(fetch, FromUtf8(server_.url(path)));
   }
 
   LoopbackServer server_;
 };
+
+// Every status of 400 or more fails, those that ask for credentials too.
+TEST_F(FetchTest, StatusOf400OrMoreFails) {
+  const std::pair<int, bool> cases[] = {{200, true},  {203, true},  {400, false},
+                                        {401, false}, {403, false}, {404, false},
+                                        {407, false}, {500, false}, {503, false}};
+  for (const auto& [status, fetched] : cases) {
+    EXPECT_EQ(Fetch("/status/" + std::to_string(status)).has_value(), fetched) << status;
+  }
+}
 
 TEST_F(FetchTest, BodyIsDecodedFromCp932) {
   auto body = Fetch("/sjis");
@@ -72,8 +102,8 @@ TEST_F(FetchTest, FailuresReturnNoBody) {
   EXPECT_FALSE(Fetch("/big", small).has_value()) << "body over the cap";
   EXPECT_TRUE(Fetch("/big").has_value()) << "the same body under the default cap";
   CurlFetch fetch;
-  EXPECT_FALSE(fetch.OpenURL(u"ftp://127.0.0.1:9/x").has_value()) << "other scheme";
-  EXPECT_FALSE(fetch.OpenURL(u"no address").has_value());
+  EXPECT_FALSE(FetchAndWait(fetch, u"ftp://127.0.0.1:9/x").has_value()) << "other scheme";
+  EXPECT_FALSE(FetchAndWait(fetch, u"no address").has_value());
 }
 
 TEST_F(FetchTest, LocalFileAddressIsReadOnlyWhenItIsTheReadersOwn) {
@@ -83,12 +113,13 @@ TEST_F(FetchTest, LocalFileAddressIsReadOnlyWhenItIsTheReadersOwn) {
   std::ofstream(path, std::ios::binary) << EncodeCp932(kText).bytes;
   std::ofstream(other, std::ios::binary) << "not the reader's";
   CurlFetch own(CurlFetch::Limits{}, LocalPages{{path.string()}, {}});
-  auto body = own.OpenURL(FileUri(path.string()));
-  auto with_fragment = own.OpenURL(FileUri(path.string()) + u"#top");
-  auto refused = own.OpenURL(FileUri(other.string()));
+  CurlFetch by_default_fetch;
+  auto body = FetchAndWait(own, FileUri(path.string()));
+  auto with_fragment = FetchAndWait(own, FileUri(path.string()) + u"#top");
+  auto refused = FetchAndWait(own, FileUri(other.string()));
   auto climbing =
-      own.OpenURL(FileUri(path.string()) + u"/../" + FromUtf8(other.filename().string()));
-  auto by_default = CurlFetch().OpenURL(FileUri(path.string()));
+      FetchAndWait(own, FileUri(path.string()) + u"/../" + FromUtf8(other.filename().string()));
+  auto by_default = FetchAndWait(by_default_fetch, FileUri(path.string()));
   std::filesystem::remove(path);
   std::filesystem::remove(other);
   ASSERT_TRUE(body.has_value());
@@ -97,8 +128,8 @@ TEST_F(FetchTest, LocalFileAddressIsReadOnlyWhenItIsTheReadersOwn) {
   EXPECT_FALSE(refused.has_value());
   EXPECT_FALSE(climbing.has_value());
   EXPECT_FALSE(by_default.has_value());
-  EXPECT_FALSE(CurlFetch().OpenURL(u"FILE:///etc/hostname").has_value());
-  EXPECT_FALSE(own.OpenURL(u"file:///etc/passwd").has_value());
+  EXPECT_FALSE(FetchAndWait(by_default_fetch, u"FILE:///etc/hostname").has_value());
+  EXPECT_FALSE(FetchAndWait(own, u"file:///etc/passwd").has_value());
 }
 
 TEST(FetchAddress, CharactersAnAddressCannotCarryArePercentEncoded) {
@@ -124,8 +155,9 @@ TEST(FetchAddress, CharactersAnAddressCannotCarryArePercentEncoded) {
 // "2001/1/5 9:00:00" is a valid last-access text: the list's search
 // address carries it, and the server receives the same value.
 TEST_F(FetchTest, ABlankInTheQueryReachesTheServerAsABlank) {
+  CurlFetch fetch;
   auto body =
-      CurlFetch().OpenURL(FromUtf8(server_.url("/echo?bd=2001/1/5 9:00:00&kw=")) + u"彦島 駅#x");
+      FetchAndWait(fetch, FromUtf8(server_.url("/echo?bd=2001/1/5 9:00:00&kw=")) + u"彦島 駅#x");
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(*body, DecodeCp932("2001/1/5 9:00:00|\xE5\xBD\xA6\xE5\xB3\xB6 \xE9\xA7\x85"));
 }
@@ -148,12 +180,89 @@ TEST(FetchBlackHole, ServerThatNeverAnswersFailsAtTheTimeout) {
   limits.connect_timeout_ms = 300;
   limits.total_timeout_ms = 400;
   auto start = std::chrono::steady_clock::now();
-  auto body = CurlFetch(limits).OpenURL(FromUtf8(url));
+  CurlFetch fetch(limits);
+  auto body = FetchAndWait(fetch, FromUtf8(url));
   auto elapsed = std::chrono::steady_clock::now() - start;
   close(fd);
   EXPECT_FALSE(body.has_value());
   // Far below the default 30 s: the test's own limit ended it.
   EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+// A listening socket that never accepts: a connection is made, no answer
+// ever comes.
+class BlackHole {
+ public:
+  BlackHole() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 4);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    url_ = u"http://127.0.0.1:" + FromUtf8(std::to_string(ntohs(addr.sin_port))) + u"/";
+  }
+  ~BlackHole() { close(fd_); }
+  const std::u16string& url() const { return url_; }
+
+ private:
+  int fd_ = -1;
+  std::u16string url_;
+};
+
+// While a fetch waits, the main loop goes on: a 10 ms timer keeps firing,
+// and the answer comes on the thread that started the fetch.
+TEST(FetchOffTheMainLoop, MainLoopRunsWhileAFetchWaits) {
+  BlackHole hole;
+  CurlFetch::Limits limits;
+  limits.total_timeout_ms = 600;
+  CurlFetch fetch(limits);
+  int timer_ticks = 0;
+  auto timer = Glib::signal_timeout().connect(
+      [&] {
+        ++timer_ticks;
+        return true;
+      },
+      10);
+  bool answered = false;
+  bool on_main_thread = false;
+  FetchHandle handle = fetch.Start(hole.url(), [&](std::optional<std::u16string> body) {
+    answered = true;
+    on_main_thread = g_main_context_is_owner(g_main_context_default()) && !body.has_value();
+  });
+  EXPECT_TRUE(handle.Waiting()) << "the answer never comes before Start returns";
+  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  timer.disconnect();
+  EXPECT_TRUE(on_main_thread);
+  // About 60 ticks in 600 ms; a blocked loop would give 0 or 1.
+  EXPECT_GE(timer_ticks, 20);
+}
+
+// A cancelled fetch never answers, and its worker stops at once: the fetch
+// goes away long before its 30 s timeout.
+TEST(FetchOffTheMainLoop, CancelDropsTheAnswerAndStopsTheTransfer) {
+  BlackHole hole;
+  for (bool cancel_first : {true, false}) {
+    SCOPED_TRACE(cancel_first ? "handle cancelled" : "fetch destroyed while waiting");
+    bool answered = false;
+    const auto start = std::chrono::steady_clock::now();
+    FetchHandle handle;
+    {
+      CurlFetch fetch;  // default limits: 10 s connect, 30 s in all
+      handle = fetch.Start(hole.url(), [&](std::optional<std::u16string>) { answered = true; });
+      Pump(std::chrono::milliseconds(100));
+      if (cancel_first) {
+        handle.Cancel();
+        EXPECT_FALSE(handle.Waiting());
+      }
+      EXPECT_EQ(fetch.Workers(), 1u);
+    }
+    Pump(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/local_ip.h"
+#include "app/renderer.h"
 #include "common/utf.h"
 #include "core/config_defaults.h"
 #include "core/gtk_text.h"
@@ -225,6 +226,30 @@ TEST_F(LifecycleTest, StartUpRemovesTheLeftoversOfInterruptedWrites) {
   Start();
   for (const char* n : leftovers) EXPECT_FALSE(std::filesystem::exists(path(n))) << n;
   for (const char* n : kept) EXPECT_EQ(ReadBytes(n), "mine") << n;
+}
+
+// The cairo renderer unless the user chose one.
+TEST(RendererTest, CairoUnlessTheUserChoseARenderer) {
+  const char* saved = g_getenv("GSK_RENDERER");
+  const std::string before = saved ? saved : "";
+  struct Case {
+    const char* chosen;  // nullptr: unset
+    std::string used;
+  };
+  for (const Case& c : {Case{nullptr, "cairo"}, Case{"gl", "gl"}, Case{"vulkan", "vulkan"}}) {
+    if (c.chosen) {
+      g_setenv("GSK_RENDERER", c.chosen, TRUE);
+    } else {
+      g_unsetenv("GSK_RENDERER");
+    }
+    PreferCairoRenderer();
+    EXPECT_STREQ(g_getenv("GSK_RENDERER"), c.used.c_str()) << (c.chosen ? c.chosen : "unset");
+  }
+  if (saved) {
+    g_setenv("GSK_RENDERER", before.c_str(), TRUE);
+  } else {
+    g_unsetenv("GSK_RENDERER");
+  }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The main window on real WebKit panes: start-up shows the help pages, the
 // main pane's notifications arrive, and a screenshot is saved.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <webkit/webkit.h>
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "common/utf.h"
 #include "core/config.h"
 #include "platform/webkit_pane.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/e2e_util.h"
+#include "tests/e2e_support/process_tree.h"
 
 namespace mirune::testing {
 namespace {
@@ -84,6 +88,30 @@ TEST_F(MainWindowE2E, StartUpShowsTheHelpPagesInBothPanes) {
   Click(w.button("commandBack"));
   ASSERT_TRUE(WaitFor([&] { return completes == 3; }));
   EXPECT_EQ(wb1.LocationURL(), HelpPage("index.htm"));
+}
+
+// The light footprint: no accelerated compositing in any pane, and the three
+// panes in one web process.
+TEST_F(MainWindowE2E, PanesShareOneWebProcessWithoutCompositing) {
+  MainWindow& w = StartReal();
+  w.present();
+  ASSERT_TRUE(WaitFor([&] {
+    return w.controls().WB1->LocationName() == u"みるねの使い方" &&
+           w.controls().WB2->LocationName() == u"みるね";
+  }));
+  w.controls().WBtmp->Navigate(HelpPage("white.htm"));
+  Pump(std::chrono::milliseconds(500));
+  for (BrowserPane* pane : {w.controls().WB1, w.controls().WB2, w.controls().WBtmp}) {
+    auto* webkit = dynamic_cast<WebKitPane*>(pane);
+    ASSERT_NE(webkit, nullptr);
+    EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(
+                  webkit_web_view_get_settings(webkit->view())),
+              WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER)
+        << webkit->name();
+  }
+  const std::vector<pid_t> tree = ProcessTree(getpid());
+  EXPECT_EQ(CountByName(tree, "WebKitWebProcess"), 1);
+  EXPECT_GT(TreePssKiB(getpid()), PssKiB(getpid()));
 }
 
 }  // namespace

@@ -242,5 +242,34 @@ TEST(ChatSocketRefused, RefusedPortSaysHowToGrantIt) {
   EXPECT_TRUE(taro.window->CBind.get_sensitive());
 }
 
+// A name is looked up off the main loop: the answer comes later, from the
+// main loop; a socket that goes while its lookup waits never answers.
+TEST(GioSocketLookup, NameIsLookedUpWithoutBlocking) {
+  GioDatagramSocket socket;
+  bool answered = false;
+  ChatError outcome{ChatError::Kind::kOther, 0, u"none"};
+  socket.SetRemote(u"localhost", 1002, [&](const ChatError& e) {
+    answered = true;
+    outcome = e;
+  });
+  EXPECT_FALSE(answered) << "a name is not looked up before SetRemote returns";
+  ASSERT_TRUE(testing::WaitFor([&] { return answered; }));
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_EQ(socket.RemoteAddress(), u"127.0.0.1");
+
+  bool late = false;
+  {
+    GioDatagramSocket gone;
+    gone.SetRemote(u"localhost", 1002, [&](const ChatError&) { late = true; });
+  }
+  testing::Pump(std::chrono::milliseconds(200));
+  EXPECT_FALSE(late);
+
+  // A numeric address needs no lookup: the answer comes at once.
+  bool at_once = false;
+  socket.SetRemote(u"127.0.0.1", 1001, [&](const ChatError& e) { at_once = e.ok(); });
+  EXPECT_TRUE(at_once);
+}
+
 }  // namespace
 }  // namespace mirune

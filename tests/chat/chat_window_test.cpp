@@ -379,5 +379,36 @@ TEST_F(ChatWindowTest, SocketErrorGoesToTheStatusBarOnly) {
   EXPECT_TRUE(w.bound());
 }
 
+// The peer's name is looked up without blocking: meanwhile the window
+// stays usable, 接続 waits, and nothing is bound or sent; the answer then
+// connects or is reported as ever.
+TEST_F(ChatWindowTest, ConnectWaitsForTheNameLookupWithoutHoldingTheWindow) {
+  const struct {
+    std::u16string host;
+    bool resolves;
+  } cases[] = {{u"peer.example", true}, {u"nowhere.example", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.host));
+    ChatWindow& w = Open();
+    socket_->hold_lookup = true;
+    SetText(w.THost, c.host);
+    Click(w.CBind);
+    EXPECT_TRUE(w.looking_up());
+    EXPECT_FALSE(w.CBind.get_sensitive());
+    EXPECT_EQ(socket_->bind_calls, 0);
+    Click(w.CBind);  // a second press while the lookup waits does nothing
+    EXPECT_EQ(socket_->lookups, 1);
+    SetText(w.TInput, u"書きかけ");  // the window still takes typing
+    EXPECT_EQ(GetText(w.TInput), u"書きかけ");
+
+    ASSERT_TRUE(socket_->CompleteLookup());
+    EXPECT_FALSE(w.looking_up());
+    EXPECT_EQ(w.bound(), c.resolves);
+    EXPECT_EQ(w.CBind.get_sensitive(), !c.resolves);
+    EXPECT_EQ(socket_->sent.size(), c.resolves ? 3u : 0u);
+    EXPECT_EQ(StatusText(w).empty(), c.resolves);
+  }
+}
+
 }  // namespace
 }  // namespace mirune

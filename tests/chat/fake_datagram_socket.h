@@ -2,6 +2,7 @@
 // delivers datagrams and errors itself.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,15 +20,35 @@ class FakeDatagramSocket : public DatagramSocket {
   std::optional<ChatError> bind_failure;
   std::vector<ChatError> send_failures;  // consumed one per Send, first to last
 
-  ChatError SetRemote(const std::u16string& host, int port) override {
+  // Answers at once, or, with `hold_lookup`, when the test calls
+  // CompleteLookup.
+  void SetRemote(const std::u16string& host, int port,
+                 std::function<void(const ChatError&)> done) override {
     remote_host = host;
     remote_port = port;
+    ++lookups;
+    if (hold_lookup) {
+      held_lookup_ = std::move(done);
+      return;
+    }
+    done(Resolve(host));
+  }
+  bool CompleteLookup() {
+    if (!held_lookup_) return false;
+    auto done = std::move(held_lookup_);
+    held_lookup_ = nullptr;
+    done(Resolve(remote_host));
+    return true;
+  }
+  ChatError Resolve(const std::u16string& host) {
     if (host.empty()) return {ChatError::Kind::kEmptyHost, 0, u""};
     auto it = hosts.find(host);
     if (it == hosts.end()) return {ChatError::Kind::kHostNotFound, 0, host};
     address_ = it->second;
     return {};
   }
+  bool hold_lookup = false;
+  int lookups = 0;
   std::u16string RemoteAddress() const override { return address_; }
   ChatError Bind(int port) override {
     ++bind_calls;
@@ -62,6 +83,7 @@ class FakeDatagramSocket : public DatagramSocket {
   std::vector<std::string> sent;  // datagrams that left, in order
 
  private:
+  std::function<void(const ChatError&)> held_lookup_;
   std::u16string address_;
 };
 

@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
     answer = bytes;
     answered = true;
   });
-  if (!socket.SetRemote(u"127.0.0.1", std::atoi(argv[3])).ok() || !socket.Send("hello").ok()) {
-    return 5;
-  }
+  // A numeric address is taken at once.
+  bool remote_set = false;
+  socket.SetRemote(u"127.0.0.1", std::atoi(argv[3]),
+                   [&](const mirune::ChatError& e) { remote_set = e.ok(); });
+  if (!remote_set || !socket.Send("hello").ok()) return 5;
   auto context = Glib::MainContext::get_default();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!answered && std::chrono::steady_clock::now() < end) context->iteration(false);

@@ -135,7 +135,8 @@ TEST_F(SystemClipboardTest, RoundTripKeepsEveryCharacter) {
 }
 
 TEST_F(SystemClipboardTest, QuoteButtonOnTheSystemClipboard) {
-  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch, fx_.clock, *clipboard_, {}};
+  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch,
+                  fx_.waits, fx_.clock,    *clipboard_,   {}};
   ClipboardPart part(ctx);
   part.Build(fx_.fixed);
   clipboard_->SetText(u"a\r\nb");
@@ -206,7 +207,8 @@ class OutsideProgramTest : public SystemClipboardTest {
 
 TEST_F(OutsideProgramTest, AnotherProgramReadsWhatEachButtonSet) {
   if (!g_find_program_in_path("xclip")) GTEST_SKIP() << "xclip is not installed";
-  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch, fx_.clock, *clipboard_, {}};
+  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch,
+                  fx_.waits, fx_.clock,    *clipboard_,   {}};
   ClipboardPart part(ctx);
   part.Build(fx_.fixed);
   Pump(std::chrono::milliseconds(200));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -70,6 +71,19 @@ TEST(DemoBbsProcess, StateFileKeepsTheBoardAcrossRestarts) {
   }
   std::remove(state.c_str());
   rmdir(dir);
+}
+
+TEST(DemoBbsProcess, DelayHoldsEveryAnswer) {
+  DemoBbsProcess::Options options = FixedClock();
+  options.delay_ms = 400;
+  DemoBbsProcess bbs(options);
+  ASSERT_TRUE(bbs.ok()) << bbs.error();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(bbs.FetchCp932("/hikoshima/").find(u"彦島の天気"), std::u16string::npos);
+  EXPECT_TRUE(bbs.PostComment("hikoshima", "200021", u"遅い").stored);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+  EXPECT_EQ(bbs.RequestLog(),
+            (std::vector<std::string>{"GET /hikoshima/", "POST /program/comment.php3"}));
 }
 
 TEST(DemoBbsProcess, ReportsAServerThatDoesNotStart) {

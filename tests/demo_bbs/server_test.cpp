@@ -192,5 +192,48 @@ TEST_F(ServerTest, IdleConnectionsDoNotHoldThePagesBack) {
   }
 }
 
+// A slow BBS on purpose: the request is logged at once, its answer held; a
+// stop does not wait for the held answers.
+TEST(SlowServer, HoldsAnswersAndStopsWithoutWaitingForThem) {
+  FixedClock clock(kNow);
+  BbsSite site(Seeded(), clock);
+  std::mutex log_mutex;
+  std::vector<std::string> log;
+  DemoServer server(site, [&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(log_mutex);
+    log.push_back(line);
+  });
+  server.set_answer_delay(std::chrono::milliseconds(300));
+  const int port = server.Bind(0);
+  ASSERT_GT(port, 0);
+  std::thread serving([&server] { server.Run(); });
+  for (int i = 0; i < 500 && !server.running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const auto logged = [&] {
+    std::lock_guard<std::mutex> lock(log_mutex);
+    return log.size();
+  };
+  httplib::Client client("127.0.0.1", port);
+  const auto start = std::chrono::steady_clock::now();
+  const auto page = client.Get("/hikoshima/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+  // An answer held for a minute: logged at once, cut short by Stop().
+  server.set_answer_delay(std::chrono::minutes(1));
+  std::thread waiting([port] { httplib::Client("127.0.0.1", port).Get("/ube/"); });
+  for (int i = 0; i < 500 && logged() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(logged(), 2u);
+  const auto stop_start = std::chrono::steady_clock::now();
+  server.Stop();
+  serving.join();
+  waiting.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - stop_start, std::chrono::seconds(30));
+}
+
 }  // namespace
 }  // namespace mirune::demo_bbs

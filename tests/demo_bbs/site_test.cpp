@@ -1,8 +1,8 @@
 // The site's programs as the reader uses them: read a room, read a thread,
 // post a reply in CP932, search for today.
+#include <glib.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "common/cp932.h"
@@ -19,17 +19,11 @@ const char kTodayQuery[] =
     "/program/search_exec.php3?room_name=hikoshima&room_name_hikoshima=ON&all_text=&kwd="
     "&method=AND&days=3&date2=1&by=2001&bm=01&bd=20&ay=2001&am=01&ad=20";
 
-// CP932 bytes, every one but letters and digits percent-encoded.
+// CP932 bytes, every one but letters, digits and "-._~" percent-encoded.
 std::string FormValue(std::u16string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : EncodeCp932(text).bytes) {
-    if (std::isalnum(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += {'%', kHex[c >> 4], kHex[c & 15]};
-    }
-  }
+  gchar* escaped = g_uri_escape_string(EncodeCp932(text).bytes.c_str(), nullptr, FALSE);
+  std::string out = escaped;
+  g_free(escaped);
   return out;
 }
 

@@ -13,7 +13,9 @@
 // the clock: the default clock is today at 12:00:00 local time, so the
 // demo's "today" is the reader's today. Each stored post moves the post time
 // on by at least one second, so a new comment always changes the room's
-// search answer for today. The process is killed in the destructor.
+// search answer for today. Options::delay_ms makes it a slow BBS (every
+// answer held that long; the request is logged at once). The process is
+// killed in the destructor.
 //
 //   mirune::DemoBbsProcess bbs;            // starts and waits for the port
 //   ASSERT_TRUE(bbs.ok()) << bbs.error();
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <glib.h>
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,6 +60,8 @@ class DemoBbsProcess {
     std::string state_file;
     // Path of the demo_bbs executable; empty = MIRUNE_DEMO_BBS_EXE.
     std::string exe;
+    // Holds every answer this many milliseconds (--delay-ms): a slow BBS.
+    int delay_ms = 0;
   };
 
   // What the comment program answered.
@@ -158,23 +163,12 @@ class DemoBbsProcess {
     return result;
   }
 
-  // CP932 bytes of `text`, percent-encoded for a form body.
+  // CP932 bytes of `text`, percent-encoded for a form body (all but letters,
+  // digits and "-._~").
   static std::string FormValue(const std::u16string& text) {
-    EncodeResult enc = EncodeCp932(text);
-    std::string out;
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : enc.bytes) {
-      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-          c == '_' || c == '.' || c == '*') {
-        out += static_cast<char>(c);
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
-    }
+    gchar* escaped = g_uri_escape_string(EncodeCp932(text).bytes.c_str(), nullptr, FALSE);
+    std::string out = escaped;
+    g_free(escaped);
     return out;
   }
 
@@ -214,6 +208,10 @@ class DemoBbsProcess {
     if (!options.state_file.empty()) {
       args.push_back("--state");
       args.push_back(options.state_file);
+    }
+    if (options.delay_ms > 0) {
+      args.push_back("--delay-ms");
+      args.push_back(std::to_string(options.delay_ms));
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

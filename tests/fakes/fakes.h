@@ -1,9 +1,11 @@
 // Fakes of the platform seams, shared by the window tests.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,25 @@ class FakePane : public BrowserPane {
   void SetVisible(bool v) override { visible_ = v; }
   bool Visible() const override { return visible_; }
   Gtk::Widget* widget() override { return nullptr; }
+  // Answers with `main_resource` at once, or, with `hold_resource`, when
+  // the test calls CompleteResourceRead.
+  void MainResourceData(ResourceDone done) override {
+    ++resource_reads;
+    if (hold_resource) {
+      held_reads_.push_back(std::move(done));
+    } else {
+      done(main_resource);
+    }
+  }
+  // Answers the oldest held read; false when none waits.
+  bool CompleteResourceRead() {
+    if (held_reads_.empty()) return false;
+    ResourceDone done = std::move(held_reads_.front());
+    held_reads_.pop_front();
+    done(main_resource);
+    return true;
+  }
+  std::size_t HeldResourceReads() const { return held_reads_.size(); }
 
   // Test controls.
   void SetLocation(const std::u16string& url, const std::u16string& title = u"") {
@@ -67,28 +88,76 @@ class FakePane : public BrowserPane {
 
   std::vector<std::u16string> navigations;
   int back_calls = 0, forward_calls = 0, stop_calls = 0, refresh_calls = 0;
+  // What the engine gives for the page on screen; nullopt: it cannot.
+  std::optional<std::u16string> main_resource;
+  bool hold_resource = false;
+  int resource_reads = 0;
 
  private:
   std::u16string location_, title_;
   std::vector<std::u16string> history_;
   std::size_t history_pos_ = 0;
   bool visible_ = true;
+  std::deque<ResourceDone> held_reads_;
 };
 
 // Answers from a table of address -> body; an address not in the table (or
-// mapped to nullopt) fails. Every request is recorded.
+// mapped to nullopt) fails. Every request is recorded. It answers at once
+// (before Start returns), or, with `hold`, when the test says
+// (CompleteNext), as a slow BBS would.
 class FakeFetch : public PageFetch {
  public:
-  std::optional<std::u16string> OpenURL(const std::u16string& address) override {
+  FetchHandle Start(const std::u16string& address, FetchHandle::Done done) override {
     requests.push_back(address);
+    std::shared_ptr<FetchHandle::Pending> pending;
+    FetchHandle handle = FetchHandle::Create(std::move(done), &pending);
+    if (!hold) {
+      pending->Deliver(Answer(address));
+    } else {
+      pending->on_cancel = [this] { ++cancels; };
+      held_.push_back(Held{address, pending});
+    }
+    return handle;
+  }
+  std::optional<std::u16string> Answer(const std::u16string& address) {
     if (handler) return handler(address);
     auto it = pages.find(address);
     if (it == pages.end()) return std::nullopt;
     return it->second;
   }
+  // Answers the oldest fetch still waiting, from the table; false when none
+  // waits.
+  bool CompleteNext() {
+    DropCancelled();
+    if (held_.empty()) return false;
+    Held h = held_.front();
+    held_.pop_front();
+    h.pending->Deliver(Answer(h.address));
+    return true;
+  }
+  // Fetches held and still waiting (not cancelled).
+  std::size_t Waiting() {
+    DropCancelled();
+    return held_.size();
+  }
+
   std::map<std::u16string, std::optional<std::u16string>> pages;
   std::function<std::optional<std::u16string>(const std::u16string&)> handler;
   std::vector<std::u16string> requests;
+  bool hold = false;
+  int cancels = 0;
+
+ private:
+  struct Held {
+    std::u16string address;
+    std::shared_ptr<FetchHandle::Pending> pending;
+  };
+  void DropCancelled() {
+    held_.erase(
+        std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return !h.pending->open; }),
+        held_.end());
+  }
+  std::deque<Held> held_;
 };
 
 class FakeClock : public Clock {

@@ -85,7 +85,7 @@ class MainFixture {
   }
 
   PartContext context() {
-    return PartContext{state, controls, addresses, fetch, clock, clipboard, {}};
+    return PartContext{state, controls, addresses, fetch, waits, clock, clipboard, {}};
   }
   std::string path(const std::string& name) const { return state.Path_Name + name; }
 
@@ -94,6 +94,7 @@ class MainFixture {
   Addresses addresses;
   FakePane WB1, WB2, WBtmp;
   FakeFetch fetch;
+  MainWaits waits;
   FakeClock clock;
   FakeClipboard clipboard;
   Gtk::Window window;

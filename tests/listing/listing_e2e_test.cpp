@@ -126,9 +126,14 @@ TEST_F(ListingE2E, ListShowsCleanedThreadsAndOpensOneWithItsReplyForm) {
   ASSERT_TRUE(WaitFor([&] { return ShowsReplyForm() && MsgNo() == ThreadNumber(first); }))
       << ToUtf8(WB2().LocationURL());
 
+  // The waiting page is shown while the list waits; the list page after.
+  const std::u16string list_uri = FileUri(app_dir_ + "wb1.htm");
   int arrivals = 0;
-  WB1().signal_navigate_complete2().connect([&] { ++arrivals; });
+  WB1().signal_navigate_complete2().connect([&] {
+    if (WB1().LocationURL() == list_uri) ++arrivals;
+  });
   Click(window_->button("cmdList"));
+  ASSERT_TRUE(WaitFor([&] { return !window_->listing().ListWaits(); }));
 
   // The command itself: the search since the last access, built and written.
   EXPECT_EQ(TextURL(), kPrompt);
@@ -152,7 +157,6 @@ TEST_F(ListingE2E, ListShowsCleanedThreadsAndOpensOneWithItsReplyForm) {
   const std::u16string listed = page.substr(link + 6, page.find(u'"', link + 6) - (link + 6));
 
   // The list page arrives once; its arrival only clears the flag.
-  const std::u16string list_uri = FileUri(app_dir_ + "wb1.htm");
   ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == list_uri && arrivals >= 1; }));
   Pump(std::chrono::milliseconds(1000));
   EXPECT_EQ(arrivals, 1);
@@ -182,6 +186,7 @@ TEST_F(ListingE2E, UntickedListsTheRoomTopPage) {
   window_->listing().chkSaikin().set_active(false);
   window_->rooms().cmdRoomUbe_Click();
   Click(window_->button("cmdList"));
+  ASSERT_TRUE(WaitFor([&] { return !window_->listing().ListWaits(); }));
 
   EXPECT_EQ(TextURL(), kPrompt);
   EXPECT_TRUE(bbs_.Logged("GET /ube/"));
@@ -202,6 +207,7 @@ TEST_F(ListingE2E, UntickedListsTheRoomTopPage) {
 TEST_F(ListingE2E, ALastAccessWithABlankStillLists) {
   SetText(*window_->controls().textLast_Access, u"2001/1/5 9:00:00");
   Click(window_->button("cmdList"));
+  ASSERT_TRUE(WaitFor([&] { return !window_->listing().ListWaits(); }));
   EXPECT_EQ(TextURL(), kPrompt);
   EXPECT_TRUE(bbs_.Logged("GET /program/search_exec.php3?room_name=hikoshima"));
   EXPECT_TRUE(ReadFileBytes(app_dir_ + "wb1.htm").has_value());

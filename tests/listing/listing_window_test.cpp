@@ -67,9 +67,8 @@ TEST_F(ListingWindowTest, ListsTheSearchAnswerSinceTheLastAccess) {
 
   Click(part.cmdList());
 
-  // Fetched twice: once for textURL, once for the rewrite.
-  EXPECT_EQ(fx.fetch.requests,
-            (std::vector<std::u16string>{Query(u"hikoshima"), Query(u"hikoshima")}));
+  // Fetched once: the one answer feeds textURL and the rewrite.
+  EXPECT_EQ(fx.fetch.requests, (std::vector<std::u16string>{Query(u"hikoshima")}));
   EXPECT_EQ(fx.clock.reads, 1);
   EXPECT_EQ(fx.state.surl, Query(u"hikoshima"));
   EXPECT_EQ(Text(fx.controls.txtTmp), Query(u"hikoshima"));
@@ -95,8 +94,7 @@ TEST_F(ListingWindowTest, UntickedListsTheRoomTopPage) {
 
   part.cmdList_Click();
 
-  EXPECT_EQ(fx.fetch.requests,
-            (std::vector<std::u16string>{u"http://bbs.test/ube/", u"http://bbs.test/ube/"}));
+  EXPECT_EQ(fx.fetch.requests, (std::vector<std::u16string>{u"http://bbs.test/ube/"}));
   EXPECT_EQ(fx.state.surl, u"http://bbs.test/ube/");
   EXPECT_EQ(Text(fx.controls.txtTmp), u"earlier query");
   EXPECT_EQ(fx.clock.reads, 0);
@@ -108,16 +106,14 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
   const std::u16string answer = Answer(u"<a href=\"../a.html\">a</a>");
   const struct {
     const char* name;
-    bool first_fetch, second_fetch;
+    bool fetched;
     std::u16string base;
     std::u16string textURL;
   } cases[] = {
-      {"second fetch fails", true, false, u"http://bbs.test/", kFetchFailed},
-      {"both fetches fail", false, false, u"http://bbs.test/", kFetchFailed},
+      {"fetch fails", false, u"http://bbs.test/", kFetchFailed},
       // A base address that cannot be written in CP932 stops the write.
-      {"page cannot be written", true, true, u"http://bbs.test/é/", u"ターゲット修正"},
-      // The first fetch only feeds textURL; the rewrite fetches again.
-      {"first fetch fails only", false, true, u"http://bbs.test/", kPrompt},
+      {"page cannot be written", true, u"http://bbs.test/é/", u"ターゲット修正"},
+      {"nothing fails", true, u"http://bbs.test/", kPrompt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,14 +126,14 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
     f.WB1.Navigate(thread);
     int calls = 0;
     f.fetch.handler = [&](const std::u16string&) -> std::optional<std::u16string> {
-      const bool ok = ++calls == 1 ? c.first_fetch : c.second_fetch;
-      if (!ok) return std::nullopt;
+      ++calls;
+      if (!c.fetched) return std::nullopt;
       return answer;
     };
 
     p.cmdList_Click();
 
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(GetText(*f.controls.textURL), c.textURL);
     if (c.textURL == kPrompt) {
       EXPECT_NE(ReadFileBytes(f.path("wb1.htm")), "previous list\r\n");
@@ -155,6 +151,7 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
                 (std::vector<std::u16string>{thread, f.addresses.HomeBaseUrl + u"wait_hiko.htm"}));
       EXPECT_EQ(f.WB1.LocationURL(), thread);
     }
+    EXPECT_FALSE(p.ListWaits());
   }
 }
 
@@ -210,7 +207,7 @@ TEST_F(ListingWindowTest, WithoutAnAddressSaysSoInsteadOfFetching) {
   // Six characters are enough to try.
   fx.state.para2 = u"http:/";
   part.cmdList_Click();
-  EXPECT_EQ(fx.fetch.requests.size(), 2u);
+  EXPECT_EQ(fx.fetch.requests.size(), 1u);
 }
 
 }  // namespace

@@ -246,5 +246,84 @@ TEST_F(ReadingWindowTest, NewThreadCommandAndItsArrival) {
   EXPECT_EQ(LogLines("ube")[0], u"new_sl,0");
 }
 
+// The engine gives the page WB1 has loaded: the check costs no request.
+TEST_F(ReadingWindowTest, ReplyFormCheckReadsThePageFromTheEngine) {
+  const struct {
+    const char* name;
+    std::optional<std::u16string> engine;  // nullopt: the engine cannot give it
+    std::size_t requests;
+    bool form;
+  } cases[] = {
+      {"engine gives the thread page", kThreadPage, 0, true},
+      {"engine gives an error page", u"", 0, false},
+      {"engine cannot give it: fetched", std::nullopt, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainFixture fx("reading");
+    ReadingPart p(fx.context());
+    p.Build(fx.fixed);
+    fx.WB1.main_resource = c.engine;
+    fx.fetch.pages[kThreadUrl] = kThreadPage;
+    fx.WB1.SetLocation(kThreadUrl, u"題");
+    p.WB1_NavigateComplete2();
+    EXPECT_EQ(fx.WB1.resource_reads, 1);
+    EXPECT_EQ(fx.fetch.requests.size(), c.requests);
+    EXPECT_EQ(ReadFileBytes(fx.path("comment.htm")).has_value(), c.form);
+    EXPECT_EQ(fx.WB2.navigations.size(), c.form ? 1u : 0u);
+    EXPECT_EQ(GetText(*fx.controls.textURL), u"題");
+    EXPECT_FALSE(p.CheckWaits());
+  }
+}
+
+// A check still waiting when WB1 goes elsewhere (or arrives at another
+// page) is dropped: WB2 never shows an earlier thread's form.
+TEST_F(ReadingWindowTest, StaleReplyFormCheckIsDropped) {
+  const std::u16string other = u"http://bbs.test/hikoshima/654321_7.html";
+  f.WB1.hold_resource = true;
+  f.WB1.main_resource = kThreadPage;
+  SetText(*f.controls.textURL, u"前の題");
+
+  // WB1 leaves the thread before its check ends.
+  f.WB1.SetLocation(kThreadUrl, u"題");
+  part.WB1_NavigateComplete2();
+  EXPECT_TRUE(part.CheckWaits());
+  f.WB1.Navigate(u"http://bbs.test/hikoshima/");
+  ASSERT_TRUE(f.WB1.CompleteResourceRead());
+  EXPECT_FALSE(part.CheckWaits());
+  EXPECT_TRUE(f.WB2.navigations.empty());
+  EXPECT_FALSE(ReadFileBytes(f.path("comment.htm")).has_value());
+  EXPECT_EQ(Text(f.controls.textURL), u"前の題");
+
+  // WB1 arrives at another thread before the first one's check ends: only
+  // the second thread's form is written and shown.
+  f.WB1.SetLocation(kThreadUrl, u"題");
+  part.WB1_NavigateComplete2();
+  f.WB1.SetLocation(other, u"別の題");
+  part.WB1_NavigateComplete2();
+  EXPECT_EQ(f.WB1.HeldResourceReads(), 2u);
+  ASSERT_TRUE(f.WB1.CompleteResourceRead());  // the first thread's answer
+  EXPECT_TRUE(f.WB2.navigations.empty());
+  EXPECT_TRUE(part.CheckWaits());
+  ASSERT_TRUE(f.WB1.CompleteResourceRead());
+  ASSERT_EQ(f.WB2.navigations.size(), 1u);
+  const std::optional<std::string> form = ReadFileBytes(f.path("comment.htm"));
+  ASSERT_TRUE(form.has_value());
+  EXPECT_NE(DecodeCp932(*form).find(u"VALUE=\"654321\""), std::u16string::npos);
+  EXPECT_EQ(Text(f.controls.textURL), u"別の題");
+  EXPECT_TRUE(f.fetch.requests.empty());
+
+  // A fallback fetch still waiting is cancelled by the next arrival.
+  f.WB1.hold_resource = false;
+  f.WB1.main_resource = std::nullopt;
+  f.fetch.hold = true;
+  f.WB1.SetLocation(kThreadUrl, u"題");
+  part.WB1_NavigateComplete2();
+  EXPECT_EQ(f.fetch.Waiting(), 1u);
+  f.WB1.SetLocation(u"http://bbs.test/hikoshima/", u"部屋");
+  part.WB1_NavigateComplete2();
+  EXPECT_EQ(f.fetch.cancels, 1);
+}
+
 }  // namespace
 }  // namespace mirune

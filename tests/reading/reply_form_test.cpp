@@ -44,11 +44,6 @@ TEST(ReplyFormTest, UndecodableCharacterInAValueCanStillBeWritten) {
   EXPECT_NE(encoded.bytes.find("NAME=\"passwd\" VALUE=\"?\""), std::string::npos);
 }
 
-TEST(ReplyFormTest, EscapesOnlyWhatEndsAnAttributeOrATag) {
-  EXPECT_EQ(EscapeAttribute(u"a&b\"c<d>e'f ～\\"), u"a&amp;b&quot;c&lt;d&gt;e'f ～\\");
-  EXPECT_EQ(EscapeAttribute(u""), u"");
-}
-
 TEST(ReplyFormTest, LowerPaneRulesInOrder) {
   const struct {
     std::u16string bbs_number, status;

@@ -65,6 +65,8 @@ class WatchE2eTest : public ::testing::Test {
   void Examine(int room) {
     window_->state().update_counter = static_cast<std::int16_t>(room);
     window_->watch().timUpdate_Timer();
+    // The check's fetch runs off the main loop; the tick ends when it comes.
+    ASSERT_TRUE(testing::WaitFor([&] { return !window_->watch().CheckWaits(); }));
   }
   Rgb Indicator(int room) { return window_->controls().shpChk[room]->fill(); }
   // A new comment in the room's newest thread, posted over HTTP.
@@ -127,6 +129,7 @@ TEST_F(WatchE2eTest, ListingAnotherRoomLeavesTheRedOneRed) {
 
   testing::Click(window_->button("cmdRoomHofu"));
   window_->listing().cmdList_Click();
+  ASSERT_TRUE(testing::WaitFor([&] { return !window_->listing().ListWaits(); }));
   EXPECT_TRUE(bbs_.Logged("GET /program/search_exec.php3?room_name=hofu&room_name_hofu=ON"));
   EXPECT_EQ(Indicator(kUbe), kRed);
   EXPECT_EQ(Indicator(kHofu), kDarkBlue);

@@ -1,54 +1,48 @@
 #include "tools/demo_bbs/civil_time.h"
 
+#include <glib.h>
+
+#include <ctime>
+
 namespace mirune::demo_bbs {
 
-long DaysFromCivil(int year, int month, int day) {
-  const long y = year - (month <= 2 ? 1 : 0);
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long mp = (month + 9) % 12;
-  const long doy = (153 * mp + 2) / 5 + day - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+namespace {
+
+std::tm ToTm(const DateTime& dt) {
+  std::tm tm{};
+  tm.tm_year = dt.year - 1900;
+  tm.tm_mon = dt.month - 1;
+  tm.tm_mday = dt.day;
+  tm.tm_hour = dt.hour;
+  tm.tm_min = dt.minute;
+  tm.tm_sec = dt.second;
+  return tm;
 }
 
+}  // namespace
+
 long long ToSeconds(const DateTime& dt) {
-  return DaysFromCivil(dt.year, dt.month, dt.day) * 86400LL + dt.hour * 3600LL + dt.minute * 60LL +
-         dt.second;
+  std::tm tm = ToTm(dt);
+  return static_cast<long long>(timegm(&tm));
 }
 
 DateTime FromSeconds(long long seconds) {
-  long long days = seconds / 86400;
-  long long rest = seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  const long long z = days + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  DateTime dt;
-  dt.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  dt.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  dt.year = static_cast<int>(yoe + era * 400 + (dt.month <= 2 ? 1 : 0));
-  dt.hour = static_cast<int>(rest / 3600);
-  dt.minute = static_cast<int>(rest / 60 % 60);
-  dt.second = static_cast<int>(rest % 60);
-  return dt;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 DateTime AddSeconds(const DateTime& dt, long long seconds) {
   return FromSeconds(ToSeconds(dt) + seconds);
 }
 
+// timegm moves a day past the month's end into the next month.
 bool IsValidDate(int year, int month, int day) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  std::tm tm = ToTm(DateTime{year, month, day, 12, 0, 0});
+  timegm(&tm);
+  return tm.tm_mday == day && tm.tm_mon == month - 1;
 }
 
 namespace {
@@ -57,7 +51,7 @@ namespace {
 bool Matches(std::string_view text, std::string_view pattern) {
   if (text.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
+    const bool digit = g_ascii_isdigit(text[i]);
     if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
   }
   return true;

@@ -9,10 +9,7 @@
 
 namespace mirune::demo_bbs {
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long DaysFromCivil(int year, int month, int day);
-
-// Seconds since 1970-01-01 0:00:00, ignoring time zones.
+// Seconds since 1970-01-01 0:00:00, ignoring time zones (as UTC).
 long long ToSeconds(const DateTime& dt);
 DateTime FromSeconds(long long seconds);
 

@@ -1,20 +1,13 @@
 #include "tools/demo_bbs/form_fields.h"
 
+#include <glib.h>
+
 #include "common/cp932.h"
 
 namespace mirune::demo_bbs {
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
+// Not g_uri_unescape_string: a form reads "+" as a blank and keeps a broken
+// escape as it stands, where GLib refuses the whole text.
 std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -22,9 +15,10 @@ std::string PercentDecode(std::string_view text) {
     const char c = text[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-               HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    } else if (c == '%' && i + 2 < text.size() && g_ascii_xdigit_value(text[i + 1]) >= 0 &&
+               g_ascii_xdigit_value(text[i + 2]) >= 0) {
+      out += static_cast<char>(g_ascii_xdigit_value(text[i + 1]) * 16 +
+                               g_ascii_xdigit_value(text[i + 2]));
       i += 2;
     } else {
       out += c;

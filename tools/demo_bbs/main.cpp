@@ -2,6 +2,7 @@
 // its end-to-end tests.
 //
 //   demo_bbs [--port N] [--clock "YYYY/MM/DD H:MM:SS"] [--state FILE] [--log FILE]
+//            [--delay-ms N]
 //
 // --port   port on 127.0.0.1 (default 8930; 0 picks a free one). The first
 //          output line is "listening on 127.0.0.1:<port>".
@@ -10,6 +11,8 @@
 // --state  keeps the board in FILE across restarts (written whole after each
 //          post); without it the board lives in memory only.
 // --log    appends the request lines to FILE instead of standard output.
+// --delay-ms  holds every answer N milliseconds after its request is logged
+//          (a slow BBS, for tests, benchmarks and trying the reader).
 #include <signal.h>
 
 #include <atomic>
@@ -40,12 +43,13 @@ struct Flags {
   std::string clock;
   std::string state;
   std::string log;
+  long delay_ms = 0;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: demo_bbs [--port N] [--clock \"YYYY/MM/DD H:MM:SS\"] [--state FILE] "
-               "[--log FILE]\n");
+               "[--log FILE] [--delay-ms N]\n");
 }
 
 std::optional<Flags> ParseFlags(int argc, char** argv) {
@@ -65,6 +69,11 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       flags.state = value;
     } else if (name == "--log") {
       flags.log = value;
+    } else if (name == "--delay-ms") {
+      char* end = nullptr;
+      const long delay = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || delay < 0 || delay > 3600000) return std::nullopt;
+      flags.delay_ms = delay;
     } else {
       return std::nullopt;
     }
@@ -147,6 +156,7 @@ int main(int argc, char** argv) {
 
   BbsSite site(std::move(*board), *clock, save);
   DemoServer server(site, [&log](const std::string& line) { log.Write(line); });
+  server.set_answer_delay(std::chrono::milliseconds(flags->delay_ms));
   const int port = server.Bind(flags->port);
   if (port <= 0) {
     std::fprintf(stderr, "demo_bbs: cannot listen on %s:%d\n", kListenHost, flags->port);

@@ -1,6 +1,7 @@
 #include "tools/demo_bbs/pages.h"
 
 #include "common/cp932.h"
+#include "common/html_escape.h"
 #include "common/utf.h"
 
 namespace mirune::demo_bbs {
@@ -34,37 +35,23 @@ std::u16string PosterFields() {
 
 }  // namespace
 
+// The shared escape, and the board's own additions: "'" as a reference and
+// each line break (CR LF, LF or CR) as <br>.
 std::u16string HtmlEscape(std::u16string_view text) {
   std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    switch (const char16_t c = text[i]) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'\'':
-        out += u"&#39;";
-        break;
-      case u'\r':
-        if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        out += u"<br>";
-        break;
-      case u'\n':
-        out += u"<br>";
-        break;
-      default:
-        out += c;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find_first_of(u"'\r\n", start);
+    out += EscapeHtml(text.substr(start, at == std::u16string_view::npos ? at : at - start));
+    if (at == std::u16string_view::npos) return out;
+    start = at + 1;
+    if (text[at] == u'\'') {
+      out += u"&#39;";
+      continue;
     }
+    if (text[at] == u'\r' && start < text.size() && text[start] == u'\n') ++start;
+    out += u"<br>";
   }
-  return out;
 }
 
 std::string EncodePage(std::u16string_view page) {

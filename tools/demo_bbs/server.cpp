@@ -33,6 +33,7 @@ DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> lo
     return httplib::Server::HandlerResponse::Unhandled;
   });
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    HoldAnswer();
     const HttpResponse out = site_.Handle(
         HttpRequest{req.method, req.target, req.get_header_value("Content-Type"), req.body});
     res.status = out.status;
@@ -52,9 +53,31 @@ int DemoServer::Bind(int port) {
   return bound;
 }
 
-void DemoServer::Run() { server_->listen_after_bind(); }
+void DemoServer::set_answer_delay(std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(stop_mutex_);
+  delay_ = delay;
+}
+
+void DemoServer::HoldAnswer() {
+  std::unique_lock<std::mutex> lock(stop_mutex_);
+  if (delay_.count() <= 0) return;
+  stop_signal_.wait_for(lock, delay_, [this] { return stopping_; });
+}
+
+void DemoServer::Run() {
+  {
+    std::lock_guard<std::mutex> lock(stop_mutex_);
+    stopping_ = false;
+  }
+  server_->listen_after_bind();
+}
 
 void DemoServer::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(stop_mutex_);
+    stopping_ = true;
+  }
+  stop_signal_.notify_all();
   if (server_->is_running()) server_->stop();
 }
 

@@ -1,5 +1,7 @@
 #include "tools/demo_bbs/static_pages.h"
 
+#include <glib.h>
+
 #include "tools/demo_bbs/pages.h"
 
 namespace mirune::demo_bbs {
@@ -78,8 +80,7 @@ std::optional<std::string> Playlist(std::string_view path, int port) {
   if (path == "/radio/host/show.ram") return stream + "host.rm\r\n";
   const std::string_view prefix = "/radio/ram/";
   if (path.size() == prefix.size() + 5 && path.substr(0, prefix.size()) == prefix &&
-      path[prefix.size()] >= '0' && path[prefix.size()] <= '9' &&
-      path.substr(prefix.size() + 1) == ".ram") {
+      g_ascii_isdigit(path[prefix.size()]) && path.substr(prefix.size() + 1) == ".ram") {
     return stream + path[prefix.size()] + ".rm\r\n";
   }
   return std::nullopt;

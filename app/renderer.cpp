@@ -1,0 +1,10 @@
+#include "app/renderer.h"
+
+#include <glib.h>
+
+namespace mirune {
+
+// g_setenv fails only for a name holding "=".
+void PreferCairoRenderer() { g_setenv("GSK_RENDERER", "cairo", FALSE); }
+
+}  // namespace mirune

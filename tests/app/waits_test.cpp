@@ -1,0 +1,254 @@
+// What may happen while the main window waits for a fetch: input held
+// during a list, 読込中止 and Esc cancelling it, a tick put off until the
+// fetch ends, the watch switched off mid-check, the window closed
+// mid-fetch. The fake fetch answers when the test says.
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "core/gtk_text.h"
+#include "tests/app/app_fixture.h"
+#include "tests/fakes/gtk_test_util.h"
+#include "watch/update_log.h"
+
+namespace mirune::testing {
+namespace {
+
+constexpr char16_t kPrompt[] = u"表示したいスレッドをクリックしてください。";
+
+class WaitsTest : public AppTest {
+ protected:
+  MainWindow& StartHeld() {
+    WriteStandardSettings();
+    CreateReadLog();
+    MainWindow& w = Start();
+    fetch_.hold = true;
+    fetch_.handler = [](const std::u16string& address) -> std::optional<std::u16string> {
+      return u"<html>防熱" + std::u16string(244, u'-') + u"<a href=\"../" +
+             address.substr(address.size() - 2) + u".html\">x</a>";
+    };
+    WriteOldList();
+    return w;
+  }
+  void WriteOldList() { std::ofstream(path("wb1.htm"), std::ios::binary) << "previous list\r\n"; }
+  std::u16string TextURL() { return GetText(*window_->controls().textURL); }
+  bool RequestFor(std::size_t i, const std::u16string& room) const {
+    return i < fetch_.requests.size() &&
+           fetch_.requests[i].find(u"room_name=" + room + u"&") != std::u16string::npos;
+  }
+  // The window's shortcut controllers that currently take keys.
+  int LiveShortcutControllers() {
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window_->gobj()));
+    int live = 0;
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+      if (GTK_IS_SHORTCUT_CONTROLLER(c) &&
+          gtk_event_controller_get_propagation_phase(c) != GTK_PHASE_NONE) {
+        ++live;
+      }
+      g_object_unref(c);
+    }
+    g_object_unref(controllers);
+    return live;
+  }
+  // Sends a key to the window's own key handling, as the desktop would.
+  bool PressKey(guint keyval) {
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window_->gobj()));
+    gboolean handled = FALSE;
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+      const char* name = gtk_event_controller_get_name(c);
+      if (name && std::string(name) == "list-wait-keys") {
+        g_signal_emit_by_name(c, "key-pressed", keyval, 0u, GdkModifierType(0), &handled);
+      }
+      g_object_unref(c);
+    }
+    g_object_unref(controllers);
+    return handled;
+  }
+};
+
+TEST_F(WaitsTest, AListHoldsTheWindowsInputButStopUntilItsAnswerComes) {
+  MainWindow& w = StartHeld();
+  const int shortcuts = LiveShortcutControllers();
+  EXPECT_GE(shortcuts, 1);
+  Click(w.button("cmdList"));
+
+  ASSERT_TRUE(w.listing().ListWaits());
+  // The window's own keys (its shortcut controller) wait too.
+  EXPECT_EQ(LiveShortcutControllers(), shortcuts - 1);
+  EXPECT_EQ(fetch_.Waiting(), 1u);
+  EXPECT_EQ(TextURL(), u"");  // emptied by the command; the answer is not there yet
+  EXPECT_TRUE(w.button("commandStop").is_sensitive());
+  for (const char* name : {"cmdList", "cmdRoomMono", "commandBack", "cmdUpdate", "commandEnd"}) {
+    EXPECT_FALSE(w.button(name).is_sensitive()) << name;
+  }
+  EXPECT_TRUE(PressKey(GDK_KEY_a)) << "other keys are swallowed";
+  EXPECT_TRUE(w.listing().ListWaits());
+  // A second list does not start while one waits.
+  w.listing().cmdList_Click();
+  EXPECT_EQ(fetch_.requests.size(), 1u);
+
+  ASSERT_TRUE(fetch_.CompleteNext());
+  EXPECT_FALSE(w.listing().ListWaits());
+  EXPECT_EQ(TextURL(), kPrompt);
+  EXPECT_NE(ReadBytes("wb1.htm"), "previous list\r\n");
+  EXPECT_EQ(WB1().last_navigation(), FromUtf8(path("wb1.htm")));
+  for (const char* name : {"cmdList", "cmdRoomMono", "commandBack", "cmdUpdate", "commandEnd"}) {
+    EXPECT_TRUE(w.button(name).is_sensitive()) << name;
+  }
+  EXPECT_FALSE(PressKey(GDK_KEY_a)) << "keys pass again";
+  EXPECT_EQ(LiveShortcutControllers(), shortcuts);
+}
+
+TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
+  const struct {
+    const char* name;
+    bool escape;
+  } cases[] = {{"読込中止", false}, {"Esc", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow& w = StartHeld();
+    Click(w.button("cmdList"));
+    ASSERT_TRUE(w.listing().ListWaits());
+    const std::size_t wb1_navigations = WB1().navigations.size();
+
+    if (c.escape) {
+      EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+    } else {
+      Click(w.button("commandStop"));
+    }
+
+    EXPECT_FALSE(w.listing().ListWaits());
+    EXPECT_EQ(fetch_.cancels, 1);
+    EXPECT_FALSE(fetch_.CompleteNext()) << "the answer has nowhere to go";
+    EXPECT_EQ(TextURL(), u"リストの取得を中止しました。");
+    EXPECT_EQ(ReadBytes("wb1.htm"), "previous list\r\n");
+    EXPECT_EQ(WB1().navigations.size(), wb1_navigations);
+    EXPECT_GE(WB1().stop_calls, 1);
+    EXPECT_TRUE(w.button("cmdList").is_sensitive());
+    EXPECT_NE(w.state().status, u"list") << "no list page comes to take the flag";
+    window_.reset();
+    fetch_.requests.clear();
+    fetch_.cancels = 0;
+  }
+}
+
+// Ticks that come while a list waits run when it ends, one after the
+// other, each once.
+TEST_F(WaitsTest, TicksDuringAListRunWhenItEndsNeverLostNeverTwice) {
+  MainWindow& w = StartHeld();
+  Click(w.button("cmdList"));
+  w.watch().timUpdate_Timer();
+  w.watch().timUpdate_Timer();
+  EXPECT_EQ(fetch_.requests.size(), 1u) << "no tick fetches while the list waits";
+  EXPECT_EQ(w.watch().TicksPutOff(), 2);
+  EXPECT_EQ(w.state().update_counter, 0);
+
+  ASSERT_TRUE(fetch_.CompleteNext());  // the list
+  EXPECT_EQ(TextURL(), kPrompt) << "the list ends first";
+  ASSERT_EQ(fetch_.requests.size(), 2u);
+  EXPECT_TRUE(RequestFor(1, u"mono"));
+  EXPECT_EQ(w.watch().TicksPutOff(), 1) << "the second waits for the first's check";
+
+  ASSERT_TRUE(fetch_.CompleteNext());  // mono
+  EXPECT_EQ(GetText(*w.controls().Text6), u"ｍｏｎｏ熱チェックしました");
+  ASSERT_EQ(fetch_.requests.size(), 3u);
+  EXPECT_TRUE(RequestFor(2, u"ube"));
+  ASSERT_TRUE(fetch_.CompleteNext());  // ube
+  EXPECT_EQ(GetText(*w.controls().Text6), u"宇部チェックしました");
+  EXPECT_EQ(w.state().update_counter, 2);
+  EXPECT_EQ(w.watch().TicksPutOff(), 0);
+  EXPECT_EQ(fetch_.requests.size(), 3u);
+  EXPECT_EQ(fetch_.Waiting(), 0u);
+}
+
+// A list clicked while a tick's check waits does not disturb the tick; a
+// tick that comes meanwhile waits for both.
+TEST_F(WaitsTest, TickPutOffWhileAnotherTicksCheckWaits) {
+  MainWindow& w = StartHeld();
+  w.watch().timUpdate_Timer();
+  ASSERT_TRUE(w.watch().CheckWaits());
+  w.watch().timUpdate_Timer();
+  EXPECT_EQ(w.watch().TicksPutOff(), 1);
+  EXPECT_EQ(fetch_.requests.size(), 1u);
+  ASSERT_TRUE(fetch_.CompleteNext());
+  EXPECT_EQ(fetch_.requests.size(), 2u);
+  EXPECT_TRUE(RequestFor(1, u"ube"));
+  ASSERT_TRUE(fetch_.CompleteNext());
+  EXPECT_EQ(w.state().update_counter, 2);
+}
+
+TEST_F(WaitsTest, SwitchingTheWatchOffDropsAWaitingCheckAndTicksPutOff) {
+  MainWindow& w = StartHeld();
+  ASSERT_TRUE(SaveUpdateLog(UpdateLogPath(w.state().Path_Name),
+                            UpdateEntries{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}));
+  const std::string log_bytes = ReadBytes("log/update.log");
+
+  w.watch().timUpdate_Timer();  // mono's check waits
+  ASSERT_TRUE(w.watch().CheckWaits());
+  Click(w.button("cmdUpdate"));  // off
+  EXPECT_EQ(w.state().update, 0);
+  EXPECT_FALSE(w.watch().CheckWaits());
+  EXPECT_EQ(fetch_.cancels, 1);
+  EXPECT_FALSE(fetch_.CompleteNext());
+  EXPECT_EQ(GetText(*w.controls().Text6), u"");
+  EXPECT_EQ(w.controls().shpChk[0]->fill(), kDarkBlue);
+  EXPECT_EQ(ReadBytes("log/update.log"), log_bytes);
+
+  // A tick put off behind a list is dropped too.
+  Click(w.button("cmdUpdate"));  // on again, from mono
+  Click(w.button("cmdList"));
+  w.watch().timUpdate_Timer();
+  EXPECT_EQ(w.watch().TicksPutOff(), 1);
+  w.listing().StopList();
+  ASSERT_EQ(fetch_.requests.size(), 3u) << "the stopped list ended, so the tick ran";
+  Click(w.button("cmdUpdate"));  // off while that tick's check waits
+  Click(w.button("cmdUpdate"));  // on
+  Click(w.button("cmdList"));
+  w.watch().timUpdate_Timer();
+  Click(w.button("cmdUpdate"));  // off: the tick put off goes
+  EXPECT_EQ(w.watch().TicksPutOff(), 0);
+  ASSERT_TRUE(fetch_.CompleteNext());  // the list
+  EXPECT_EQ(fetch_.requests.size(), 4u);
+  EXPECT_EQ(fetch_.Waiting(), 0u);
+}
+
+// Closing while a list or a check waits ends at once, saves the settings
+// file as ever and drops the fetches; nothing else is written.
+TEST_F(WaitsTest, ClosingMidFetchSavesTheSettingsAndDropsTheFetches) {
+  const struct {
+    const char* name;
+    void (*close)(MainWindow&);
+  } cases[] = {
+      {"close box", [](MainWindow& w) { w.close(); }},
+      {"終了", [](MainWindow& w) { w.commandEnd_Click(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow& w = StartHeld();
+    w.present();
+    w.watch().timUpdate_Timer();
+    Click(w.button("cmdList"));
+    ASSERT_EQ(fetch_.Waiting(), 2u);
+
+    c.close(w);
+
+    EXPECT_EQ(ReadBytes("mirune.ini"),
+              EncodeCp932(u"太郎\r\npw\r\ntaro@example.jp\r\nhttp://taro.test/\r\n"
+                          u"2001/01/20 9:05:03\r\n")
+                  .bytes);
+    EXPECT_EQ(fetch_.Waiting(), 0u);
+    EXPECT_EQ(fetch_.cancels, 2);
+    EXPECT_EQ(ReadBytes("wb1.htm"), "previous list\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path("log/update.log")));
+    window_.reset();
+    fetch_.requests.clear();
+    fetch_.cancels = 0;
+  }
+}
+
+}  // namespace
+}  // namespace mirune::testing
