@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/desktop_notifier.h"
 #include "app/local_ip.h"
@@ -20,8 +22,12 @@
 #include "core/version.h"
 #include "platform/curl_fetch.h"
 #include "platform/gtk_clipboard.h"
+#include "platform/local_pages.h"
 #include "platform/webkit_pane.h"
+#include "reading/read_log.h"
+#include "reading/reply_form.h"
 #include "settings/settings_file.h"
+#include "watch/update_log.h"
 
 namespace mirune {
 namespace {
@@ -36,6 +42,25 @@ AppFolders ResolveFolders(const std::string& app_dir) {
   return f;
 }
 
+// The pages the reader writes itself (the only local files its fetch
+// reads) and, with the help pages' folder when that is local, the only
+// local pages a page may send a pane to.
+LocalPages OwnFiles(const std::string& app_dir) {
+  return LocalPages{{app_dir + "wb1.htm", app_dir + kReplyFormFileName}, {}};
+}
+
+LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
+  LocalPages pages = OwnFiles(app_dir);
+  const std::string home = ToUtf8(addresses.HomeBaseUrl);
+  if (IsFileUri(home)) {
+    if (char* dir = g_filename_from_uri(home.c_str(), nullptr, nullptr)) {
+      pages.folders.push_back(dir);
+      g_free(dir);
+    }
+  }
+  return pages;
+}
+
 constexpr int kClientWidthPx = 983;   // 14745 twips
 constexpr int kClientHeightPx = 712;  // 10680 twips
 
@@ -46,7 +71,9 @@ MainWindow::MainWindow(MainWindowOptions options)
       folders_(ResolveFolders(options_.app_dir)),
       addresses_(options_.addresses ? *options_.addresses
                                     : DefaultAddresses(folders_.data_dir, folders_.help_dir)),
-      own_fetch_(options_.fetch ? nullptr : std::make_unique<CurlFetch>()),
+      own_fetch_(options_.fetch ? nullptr
+                                : std::make_unique<CurlFetch>(CurlFetch::Limits{},
+                                                              OwnFiles(folders_.data_dir))),
       own_clock_(options_.clock ? nullptr : std::make_unique<SystemClock>()),
       own_clipboard_(options_.clipboard ? nullptr : std::make_unique<GtkClipboard>()),
       fetch_(options_.fetch ? options_.fetch : own_fetch_.get()),
@@ -104,11 +131,12 @@ void MainWindow::CreatePanes() {
     WBtmp_ = options_.make_pane("WBtmp");
   } else {
     // The three panes share one web process.
-    auto wb1 = std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}});
+    const LocalPages own = OwnPages(folders_.data_dir, addresses_);
+    auto wb1 = std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}, own});
     WebKitPane* first = wb1.get();
     WB1_ = std::move(wb1);
-    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}});
-    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}});
+    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own});
+    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}, own});
   }
   controls_.WB1 = WB1_.get();
   controls_.WB2 = WB2_.get();
@@ -228,6 +256,7 @@ bool MainWindow::StartUp() {
   // The read logs and the update log live in log/; it is made here once,
   // whatever happens to the rest of start-up.
   EnsureDirectory(state_.Path_Name + "log");
+  RemoveLeftovers();
   SetText(*controls_.textIP, FromUtf8(LocalIpv4()));
   // The window's place on the screen belongs to the window manager; with
   // none (as under Xvfb) it sits at the top-left corner.
@@ -242,6 +271,17 @@ bool MainWindow::StartUp() {
   // Probe of the default room's read log: a missing file fails start-up.
   std::ifstream probe(state_.Path_Name + "log/hikoshima.log", std::ios::binary);
   return static_cast<bool>(probe);
+}
+
+// A write cut short (a kill, a power cut) can leave its temporary file
+// beside the reader's own files; they are removed before any is used.
+// Files of other names are never touched.
+void MainWindow::RemoveLeftovers() {
+  const std::string& dir = state_.Path_Name;
+  std::vector<std::string> files = {dir + kSettingsFileName, dir + kReplyFormFileName,
+                                    listing_->ListPagePath(), UpdateLogPath(dir)};
+  for (const RoomRow& room : kRoomTable) files.push_back(ReadLogPath(dir, room.key));
+  RemoveWriteLeftovers(files);
 }
 
 void MainWindow::StartUpFallback() {
@@ -276,6 +316,7 @@ bool MainWindow::LoadSettings() {
   SettingsRead read = ReadSettingsFile(state_.Path_Name + kSettingsFileName);
   PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
   bool ok = ApplySettingsRead(read, fields, state_.last_access);
+  settings_read_ = std::move(read);
   state_.handle = fields.handle;
   state_.pass = fields.pass;
   state_.mail = fields.mail;
@@ -285,13 +326,13 @@ bool MainWindow::LoadSettings() {
 
 void MainWindow::SaveSettings() {
   PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
+  // A close always saves: a field the file held in a form CP932 cannot take
+  // back is written as read, and a changed one as far as CP932 holds it.
   const std::string path = state_.Path_Name + kSettingsFileName;
   const SettingsWrite written =
-      WriteSettingsLines(path, SettingsLinesOf(fields, state_.last_access));
-  if (written.status == SettingsWrite::Status::kUnencodable) {
-    g_warning("%s is not written: line %d has a character with no CP932 form", path.c_str(),
-              written.bad_line);
-  } else if (written.status != SettingsWrite::Status::kOk) {
+      WriteSettingsLines(path, SettingsLinesOf(fields, state_.last_access), settings_read_,
+                         UnencodableLine::kAsQuestionMark);
+  if (written.status != SettingsWrite::Status::kOk) {
     g_warning("%s cannot be written", path.c_str());
   }
 }

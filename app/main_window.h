@@ -31,6 +31,7 @@
 #include "listing/listing_part.h"
 #include "radio/radio_part.h"
 #include "reading/reading_part.h"
+#include "settings/settings_file.h"
 #include "settings/settings_part.h"
 #include "watch/watch_part.h"
 
@@ -122,6 +123,7 @@ class MainWindow : public Gtk::Window {
   void HoldInput(bool hold);
   bool StartUp();
   void StartUpFallback();
+  void RemoveLeftovers();
   bool LoadSettings();
   void SaveSettings();
   void BuildShortcuts();
@@ -171,6 +173,9 @@ class MainWindow : public Gtk::Window {
   std::vector<std::pair<Gtk::Widget*, bool>> held_;
   const Gtk::Window* last_active_ = nullptr;
   bool unloaded_ = false;
+  // The settings file as last read: fields still as read are saved back
+  // byte for byte.
+  SettingsRead settings_read_;
 };
 
 }  // namespace mirune

@@ -17,6 +17,8 @@ window.mirune-main button { min-height: 0; min-width: 0; padding: 0 2px; }
 window.mirune-main entry { min-height: 0; padding: 0 3px; }
 window.mirune-main checkbutton { min-height: 0; padding: 0; }
 window.mirune-main label.band { font-size: 8pt; }
+window.mirune-main .compact { font-size: 8pt; }
+window.mirune-main button.band { font-size: 7pt; padding: 0; }
 window.mirune-main button.room { font-size: 8pt; padding: 0 1px; border-bottom-width: 0; }
 window.mirune-main progressbar > trough { min-height: 14px; }
 window.mirune-main progressbar > trough > progress { min-height: 14px; }

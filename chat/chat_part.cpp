@@ -23,6 +23,7 @@ ChatPart::ChatPart(PartContext ctx)
 
 void ChatPart::Build(Gtk::Fixed& fixed) {
   commandChat.set_name("commandChat");
+  commandChat.add_css_class("compact");  // the caption within its place
   commandChat.set_label("みるねチャット");
   Place(fixed, commandChat, 12000, 5400, 1335, 375);
   commandChat.signal_clicked().connect(sigc::mem_fun(*this, &ChatPart::commandChat_Click));

@@ -1,10 +1,14 @@
 #include "chat/chat_window.h"
 
 #include <gdkmm/display.h>
+#include <glibmm/main.h>
+#include <gtkmm/noselection.h>
 #include <gtkmm/shortcut.h>
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/shortcuttrigger.h>
+#include <gtkmm/signallistitemfactory.h>
+#include <gtkmm/stringobject.h>
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
@@ -36,7 +40,7 @@ window.mirune-chat label.chat-status { border-top: 1px solid alpha(currentColor,
 )";
 
 // A GtkLabel cuts its text at a NUL; show it as a visible symbol instead.
-std::string DisplayText(std::u16string text) {
+Glib::ustring DisplayText(std::u16string text) {
   for (char16_t& c : text) {
     if (c == u'\0') c = u'\u2400';
   }
@@ -58,6 +62,7 @@ ChatWindow::ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock
 }
 
 ChatWindow::~ChatWindow() {
+  lb_flush_.disconnect();
   if (auto display = Gdk::Display::get_default()) {
     Gtk::StyleContext::remove_provider_for_display(display, css_);
   }
@@ -111,7 +116,24 @@ void ChatWindow::BuildControls() {
   CClose.set_label("チャット終了");
   OSvr.set_group(osvr_group_);
   OSvr.set_active(false);
-  LB.set_selection_mode(Gtk::SelectionMode::NONE);
+  // Rows are labels the list view recycles while scrolling, so memory
+  // follows the texts, not the number of rows.
+  lb_model_ = Gtk::StringList::create({});
+  LB.set_model(Gtk::NoSelection::create(lb_model_));
+  auto factory = Gtk::SignalListItemFactory::create();
+  factory->signal_setup().connect([](const Glib::RefPtr<Gtk::ListItem>& item) {
+    auto* label = Gtk::make_managed<Gtk::Label>();
+    label->set_xalign(0);
+    item->set_child(*label);
+    item->set_activatable(false);
+    item->set_selectable(false);
+  });
+  factory->signal_bind().connect([](const Glib::RefPtr<Gtk::ListItem>& item) {
+    auto* label = dynamic_cast<Gtk::Label*>(item->get_child());
+    auto text = std::dynamic_pointer_cast<Gtk::StringObject>(item->get_item());
+    if (label && text) label->set_text(text->get_string());
+  });
+  LB.set_factory(factory);
   lb_scroll_.set_child(LB);
   lb_scroll_.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::ALWAYS);
   lb_scroll_.set_has_frame(true);
@@ -189,6 +211,7 @@ void ChatWindow::CBind_Click() {
       return ShowError(b);
     }
     peer_address_ = Winsock->RemoteAddress();
+    peer_port_ = ports.remote;
     bound_ = true;
     for (const auto& text : notices) {
       if (!SendMessage(text)) break;
@@ -209,9 +232,11 @@ void ChatWindow::TInput_KeyPress(int KeyAscii) {
   TInput.set_text("");
 }
 
-// Only the peer's datagrams are shown, each whole as one item.
-void ChatWindow::Winsock_DataArrival(const std::string& datagram, const std::u16string& sender) {
-  if (!bound_ || sender != peer_address_) return;
+// Only the peer's datagrams are shown, each whole as one item: from its
+// address and the port its role binds.
+void ChatWindow::Winsock_DataArrival(const std::string& datagram, const std::u16string& sender,
+                                     int sender_port) {
+  if (!bound_ || sender != peer_address_ || sender_port != peer_port_) return;
   AppendItem(DecodeCp932(datagram));
 }
 
@@ -220,7 +245,8 @@ void ChatWindow::Winsock_Error(const std::u16string& Description) {
 }
 
 void ChatWindow::Command1_Click() {
-  while (Gtk::Widget* row = LB.get_first_child()) LB.remove(*row);
+  lb_model_->splice(0, lb_model_->get_n_items(), {});
+  lb_pending_.clear();
   lb_items_.clear();
 }
 
@@ -249,13 +275,30 @@ bool ChatWindow::SendMessage(const std::u16string& text) {
   return e.ok();
 }
 
+// A flood of datagrams costs one change of the list per burst, not one per
+// datagram.
 void ChatWindow::AppendItem(const std::u16string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_text(DisplayText(text));
-  label->set_xalign(0);
-  LB.append(*label);
-  if (Gtk::Widget* row = LB.get_last_child()) row->set_focusable(false);
   lb_items_.push_back(text);
+  if (lb_items_.size() > kMaxItems) lb_items_.pop_front();
+  lb_pending_.push_back(DisplayText(text));
+  if (lb_pending_.size() > kMaxItems) lb_pending_.pop_front();
+  if (!lb_flush_.connected()) {
+    lb_flush_ = Glib::signal_idle().connect([this] {
+      FlushItems();
+      return false;
+    });
+  }
+}
+
+void ChatWindow::FlushItems() {
+  lb_flush_.disconnect();
+  const std::size_t shown = lb_model_->get_n_items();
+  const std::size_t total = shown + lb_pending_.size();
+  const std::size_t drop = total > kMaxItems ? total - kMaxItems : 0;  // at most `shown`
+  if (drop > 0) lb_model_->splice(0, static_cast<guint>(drop), {});
+  std::vector<Glib::ustring> added(lb_pending_.begin(), lb_pending_.end());
+  lb_pending_.clear();
+  lb_model_->splice(static_cast<guint>(shown - drop), 0, added);
 }
 
 }  // namespace mirune

@@ -1,6 +1,7 @@
 // formChat: two readers exchange text lines as UDP datagrams. The calling
 // side (OSvr selected) binds port 1001 and sends to 1002, the answering side
-// the other way round. Only datagrams from the peer's address are shown.
+// the other way round. Only datagrams from the peer's address and its
+// role's port are shown; LB keeps the newest 10,000.
 #pragma once
 
 #include <gtkmm/button.h>
@@ -10,10 +11,13 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
-#include <gtkmm/listbox.h>
+#include <gtkmm/listview.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stringlist.h>
 #include <gtkmm/window.h>
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +39,8 @@ class ChatWindow : public Gtk::Window {
   void Form_Load();
   void CBind_Click();
   void TInput_KeyPress(int KeyAscii);
-  void Winsock_DataArrival(const std::string& datagram, const std::u16string& sender);
+  void Winsock_DataArrival(const std::string& datagram, const std::u16string& sender,
+                           int sender_port);
   void Winsock_Error(const std::u16string& Description);
   void Command1_Click();
   void Command2_Click();
@@ -43,8 +48,13 @@ class ChatWindow : public Gtk::Window {
 
   // The poster name read at load.
   const std::u16string& handle() const { return handle_; }
+  // LB holds at most this many items; the oldest go first.
+  static constexpr std::size_t kMaxItems = 10000;
   // The texts of LB's items, first to last, exactly as received or sent.
-  const std::vector<std::u16string>& LBItems() const { return lb_items_; }
+  std::vector<std::u16string> LBItems() const { return {lb_items_.begin(), lb_items_.end()}; }
+  // What LB shows, one string per item (a NUL shown as a visible symbol).
+  // Items that arrive together reach it together, once the main loop runs.
+  const Glib::RefPtr<Gtk::StringList>& LBModel() const { return lb_model_; }
   bool bound() const { return bound_; }
   // True while the peer's name is being looked up after 接続.
   bool looking_up() const { return looking_up_; }
@@ -54,7 +64,8 @@ class ChatWindow : public Gtk::Window {
   Gtk::CheckButton OSvr;
   Gtk::Button CBind;
   Gtk::DrawingArea Image1;
-  Gtk::ListBox LB;
+  // One row per item, drawn by recycled labels over lb_model_.
+  Gtk::ListView LB;
   Gtk::Button Command1, Command2;
   Gtk::Entry TInput;
   Gtk::Button CClose;
@@ -66,6 +77,9 @@ class ChatWindow : public Gtk::Window {
   // Sends one message as one datagram; a failure is shown and returned.
   bool SendMessage(const std::u16string& text);
   void AppendItem(const std::u16string& text);
+  // Brings lb_model_ up to lb_items_: drops its oldest and appends the
+  // pending texts, in one change each.
+  void FlushItems();
 
   std::string path_name_;
   std::shared_ptr<const Clock> clock_;
@@ -76,7 +90,11 @@ class ChatWindow : public Gtk::Window {
   bool bound_ = false;
   bool looking_up_ = false;
   std::u16string peer_address_;  // the peer's numeric address, from "接続"
-  std::vector<std::u16string> lb_items_;
+  int peer_port_ = 0;            // the port the peer's role binds
+  std::deque<std::u16string> lb_items_;
+  Glib::RefPtr<Gtk::StringList> lb_model_;
+  std::deque<Glib::ustring> lb_pending_;  // display texts not yet in lb_model_
+  sigc::connection lb_flush_;
 
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;

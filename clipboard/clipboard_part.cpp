@@ -14,7 +14,7 @@ namespace {
 // The captions are long for the narrow band: a small font on two lines.
 constexpr char kCss[] =
     "button.mirune-clipboard-tool { padding: 0 2px; min-height: 0; }"
-    "button.mirune-clipboard-tool label { font-size: 10px; }";
+    "button.mirune-clipboard-tool label { font-size: 10px; line-height: 0.9; }";
 
 void InstallStyle() {
   auto css = Gtk::CssProvider::create();
@@ -45,20 +45,18 @@ void ClipboardPart::Build(Gtk::Fixed& fixed) {
   commandInyou.signal_clicked().connect([this] { commandInyou_Click(); });
 }
 
+// Setting the text replaces whatever the clipboard held: no separate clear,
+// whose "no owner" claim would race the new one and lose the text for
+// other programs.
 void ClipboardPart::cmdCopyUrl_Click() {
-  std::u16string a = CopyAddressOf(ctx_.controls.WB1->LocationURL());
-  ctx_.clipboard.Clear();
-  ctx_.clipboard.SetText(a);
+  ctx_.clipboard.SetText(CopyAddressOf(ctx_.controls.WB1->LocationURL()));
 }
 
 void ClipboardPart::commandInyou_Click() {
   // The callback holds the clipboard, not this part: a read still pending
   // when the clipboard goes is dropped by the clipboard itself.
   Clipboard& clipboard = ctx_.clipboard;
-  clipboard.GetText([&clipboard](std::u16string text) {
-    clipboard.Clear();
-    clipboard.SetText(QuoteText(text));
-  });
+  clipboard.GetText([&clipboard](std::u16string text) { clipboard.SetText(QuoteText(text)); });
 }
 
 }  // namespace mirune

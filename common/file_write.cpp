@@ -1,50 +1,94 @@
 #include "common/file_write.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <vector>
+#include <random>
 
 #include "common/cp932.h"
 
 namespace mirune {
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileMode mode) {
-  std::vector<char> tmpl(path.begin(), path.end());
-  const std::string suffix = ".tmpXXXXXX";
-  tmpl.insert(tmpl.end(), suffix.begin(), suffix.end());
-  tmpl.push_back('\0');
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  const std::string tmp_path(tmpl.data());
-  // mkstemp creates 0600; an ordinary file gets the usual mode.
-  if (mode == FileMode::kNormal) {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTmpInfix = ".tmp";
+constexpr int kTmpRandomChars = 6;
+constexpr std::string_view kTmpAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string RandomSuffix() {
+  static thread_local std::mt19937 gen{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kTmpAlphabet.size() - 1);
+  std::string s;
+  for (int i = 0; i < kTmpRandomChars; ++i) s += kTmpAlphabet[pick(gen)];
+  return s;
+}
+
+// Creates the temporary file beside `path` with its final mode (open()
+// applies the umask to it), trying fresh names while one is taken.
+int CreateTemporary(const std::string& path, mode_t mode, std::string& tmp_path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmp_path = path + std::string(kTmpInfix) + RandomSuffix();
+    int fd = open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
-  bool ok = true;
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
+  return true;
+}
+
+// Flushes the folder holding `path`, so the rename survives a power cut.
+bool SyncFolderOf(const std::string& path) {
+  std::string dir = fs::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileMode mode) {
+  std::string tmp_path;
+  const mode_t perms = mode == FileMode::kOwnerOnly ? 0600 : 0666;
+  int fd = CreateTemporary(path, perms, tmp_path);
+  if (fd < 0) {
+    g_warning("cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok && rename(tmp_path.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmp_path.c_str());
-  return ok;
+  if (!ok) {
+    g_warning("cannot write %s: %s", path.c_str(), std::strerror(errno));
+    unlink(tmp_path.c_str());
+    return false;
+  }
+  if (!SyncFolderOf(path)) g_warning("cannot flush the folder of %s", path.c_str());
+  return true;
 }
 
 TextWriteResult WriteTextCp932(const std::string& path, std::u16string_view text, FileMode mode) {
@@ -57,6 +101,38 @@ bool EnsureDirectory(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return std::filesystem::is_directory(path, ec);
+}
+
+bool IsWriteLeftoverName(std::string_view name, std::string_view target) {
+  const std::size_t head = target.size() + kTmpInfix.size();
+  if (name.size() != head + kTmpRandomChars) return false;
+  if (name.substr(0, target.size()) != target) return false;
+  if (name.substr(target.size(), kTmpInfix.size()) != kTmpInfix) return false;
+  for (char c : name.substr(head)) {
+    if (kTmpAlphabet.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+int RemoveWriteLeftovers(const std::vector<std::string>& paths) {
+  int removed = 0;
+  for (const std::string& path : paths) {
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!IsWriteLeftoverName(it->path().filename().string(), name)) continue;
+      std::error_code rm;
+      if (it->is_regular_file(rm) && fs::remove(it->path(), rm)) {
+        ++removed;
+        g_debug("removed the leftover %s", it->path().c_str());
+      } else if (rm) {
+        g_warning("cannot remove the leftover %s: %s", it->path().c_str(), rm.message().c_str());
+      }
+    }
+  }
+  return removed;
 }
 
 }  // namespace mirune

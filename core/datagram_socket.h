@@ -1,6 +1,6 @@
 // The chat's transport: one UDP socket that sends whole datagrams to one
 // peer and reports every datagram that arrives on its port, with the
-// sender's address. Events arrive on the main loop.
+// sender's address and port. Events arrive on the main loop.
 #pragma once
 
 #include <sigc++/signal.h>
@@ -31,8 +31,8 @@ class DatagramSocket {
   // at all.
   virtual ChatError Send(const std::string& bytes) = 0;
 
-  // (datagram bytes, sender's numeric address)
-  using ArrivalSignal = sigc::signal<void(const std::string&, const std::u16string&)>;
+  // (datagram bytes, sender's numeric address, sender's port)
+  using ArrivalSignal = sigc::signal<void(const std::string&, const std::u16string&, int)>;
   using ErrorSignal = sigc::signal<void(const ChatError&)>;
   ArrivalSignal& signal_arrival() { return arrival_; }
   ErrorSignal& signal_error() { return error_; }

@@ -1,5 +1,6 @@
-// Any settings file reads without crashing, and a file that reads as five
-// lines writes back to five lines that read the same.
+// Any settings file reads without crashing, a file that reads as five
+// lines writes back to five lines that read the same, and saved back as
+// read it keeps every line's bytes.
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& l : read.lines)
         plain = plain && l.find_first_of(u"\r\n") == std::u16string::npos;
       if (plain && again.lines != read.lines) std::abort();
+    }
+    // Saved back unchanged (the close's save), every line keeps its bytes,
+    // whatever they are.
+    auto kept = mirune::WriteSettingsLines(path, read.lines, read,
+                                           mirune::UnencodableLine::kAsQuestionMark);
+    if (kept.status == mirune::SettingsWrite::Status::kOk) {
+      mirune::SettingsRead again = mirune::ReadSettingsFile(path);
+      if (again.raw != read.raw) std::abort();
     }
   }
   unlink(path.c_str());

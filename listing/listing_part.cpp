@@ -16,6 +16,8 @@ namespace {
 // The shortest address worth fetching is longer than this.
 constexpr std::size_t kUnusableAddressLength = 5;
 
+constexpr char16_t kListFetchFailedMessage[] = u"リストを取得できませんでした。";
+
 constexpr char16_t kNoAddressMessage[] = u"リストのアドレスがありません。部屋を選んでください。";
 constexpr char16_t kWaitText[] = u"しばらくお待ち下さい";
 constexpr char16_t kPromptText[] = u"表示したいスレッドをクリックしてください。";
@@ -36,6 +38,7 @@ void ListingPart::Build(Gtk::Fixed& fixed) {
   chkSaikinCaption_.set_text("前回アクセス以降更新分を読み書き対象にする");
   chkSaikinCaption_.set_wrap(true);
   chkSaikinCaption_.set_xalign(0);
+  chkSaikinCaption_.add_css_class("compact");  // two lines within the box
   chkSaikin_.set_child(chkSaikinCaption_);
   chkSaikin_.set_active(true);  // ticked when the window opens
 
@@ -114,7 +117,8 @@ void ListingPart::BuildSearchUrl() {
 void ListingPart::BuildListPage(std::optional<std::u16string> answer) {
   ShowProgress(kWaitText);
   if (!answer) {
-    Finish();
+    ShowProgress(kListFetchFailedMessage);
+    Finish(false);
     return;
   }
   rewrite_ = std::make_unique<ListRewrite>(std::move(*answer), ctx_.addresses.BbsBaseUrl);
@@ -138,7 +142,7 @@ void ListingPart::RunRewriteStep() {
   if (!rewrite_->Step()) {
     g_warning("list: the step %s cannot finish on this page; wb1.htm is not rebuilt",
               ToUtf8(progress).c_str());
-    Finish();
+    Finish(false);
     return;
   }
   RewriteStep();
@@ -149,17 +153,32 @@ void ListingPart::WritePage() {
   const TextWriteResult written = WriteTextCp932(path, ListPageFileText(rewrite_->page()));
   if (written != TextWriteResult::kOk) {
     g_warning("list: %s is not rewritten: %s", path.c_str(), WriteFailure(written));
-    Finish();
+    Finish(false);
     return;
   }
   ShowProgress(kPromptText);
-  Finish();
+  Finish(true);
 }
 
-// WB1 shows wb1.htm, whatever the build left in it.
-void ListingPart::Finish() {
+// WB1 shows the list page once it is built. A failed list leaves the old
+// one unshown: the main pane goes back to where it was before the waiting
+// page.
+void ListingPart::Finish(bool built) {
   rewrite_.reset();
-  if (ctx_.controls.WB1) ctx_.controls.WB1->Navigate(FromUtf8(ListPagePath()));
+  BrowserPane* wb1 = ctx_.controls.WB1;
+  if (built) {
+    if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
+  } else {
+    if (wb1) {
+      if (wb1->LocationURL() == ctx_.addresses.HomeBaseUrl + u"wait_hiko.htm") {
+        wb1->GoBack();
+      } else {
+        wb1->Stop();  // the waiting page has not shown yet
+      }
+    }
+    // No list page comes to take the flag.
+    if (ctx_.state.status == u"list") ctx_.state.status.clear();
+  }
   EndWait();
 }
 

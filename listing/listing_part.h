@@ -45,7 +45,9 @@ class ListingPart {
   // Rewrites the fetched answer and writes wb1.htm, showing its progress in
   // textURL, then shows wb1.htm in WB1. A failing step (no answer, a
   // rewrite that cannot finish, a file that cannot be written) ends the
-  // build, leaving that step's progress text and the old wb1.htm.
+  // build, leaving that step's progress text (with no answer: that the list
+  // could not be fetched) and the old wb1.htm, which is not shown: the main
+  // pane goes back to where it was.
   void BuildListPage(std::optional<std::u16string> answer);
 
   // True from the fetch's start until the list page is shown.
@@ -70,7 +72,7 @@ class ListingPart {
   void RewriteStep();
   void RunRewriteStep();
   void WritePage();
-  void Finish();
+  void Finish(bool built);
   void BeginWait();
   void EndWait();
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/utf.h"
@@ -17,6 +18,8 @@ namespace mirune {
 struct CurlFetch::Job {
   std::string url;
   Limits limits;
+  // A local file that is not one of the reader's own: nothing is read.
+  bool refused = false;
   // Set by the main thread when the answer is no longer wanted.
   std::atomic<bool> abort{false};
   // Set by the worker as its last act.
@@ -68,8 +71,9 @@ struct MultiDeleter {
 
 // Runs one transfer on the calling thread. `job`, when given, can stop it
 // from another thread.
-std::optional<std::string> Transfer(const std::string& url, const CurlFetch::Limits& limits,
+std::optional<std::string> Transfer(const std::string& address, const CurlFetch::Limits& limits,
                                     CurlFetch::Job* job) {
+  const std::string url = EscapeFetchAddress(address);
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!curl || !multi) {
@@ -158,7 +162,8 @@ gboolean DeliverJob(gpointer data) {
 void DropJob(gpointer data) { delete static_cast<std::shared_ptr<CurlFetch::Job>*>(data); }
 
 void RunJob(std::shared_ptr<CurlFetch::Job> job) {
-  std::optional<std::string> bytes = Transfer(job->url, job->limits, job.get());
+  std::optional<std::string> bytes =
+      job->refused ? std::nullopt : Transfer(job->url, job->limits, job.get());
   if (!job->abort) {
     if (bytes) job->body = DecodeCp932(*bytes);
     GSource* source = g_idle_source_new();
@@ -172,7 +177,33 @@ void RunJob(std::shared_ptr<CurlFetch::Job> job) {
 
 }  // namespace
 
-CurlFetch::CurlFetch(Limits limits) : limits_(limits) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlFetch::CurlFetch(Limits limits, LocalPages own_files)
+    : limits_(limits), own_files_(std::move(own_files)) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+std::string EscapeFetchAddress(std::string_view utf8_address) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string_view address = utf8_address.substr(0, utf8_address.find('#'));
+  std::string out;
+  out.reserve(address.size());
+  for (unsigned char c : address) {
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>') {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+bool CurlFetch::Refuses(const std::string& address) const {
+  if (!IsFileUri(address) || own_files_.HoldsUri(address)) return false;
+  g_warning("the fetch reads no local file but its own: %s", address.c_str());
+  return true;
+}
 
 CurlFetch::~CurlFetch() {
   for (Worker& w : workers_) w.job->Stop();
@@ -199,6 +230,7 @@ FetchHandle CurlFetch::Start(const std::u16string& address, FetchHandle::Done do
   FetchHandle handle = FetchHandle::Create(std::move(done), &pending);
   auto job = std::make_shared<Job>();
   job->url = ToUtf8(address);
+  job->refused = Refuses(job->url);
   job->limits = limits_;
   job->pending = pending;
   job->context = g_main_context_ref_thread_default();
@@ -215,6 +247,7 @@ FetchHandle CurlFetch::Start(const std::u16string& address, FetchHandle::Done do
 }
 
 std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
+  if (Refuses(url)) return std::nullopt;
   return Transfer(url, limits_, nullptr);
 }
 

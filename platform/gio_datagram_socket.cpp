@@ -174,7 +174,8 @@ bool GioDatagramSocket::OnReadable(Glib::IOCondition) {
     }
     auto inet = std::dynamic_pointer_cast<Gio::InetSocketAddress>(from);
     std::u16string sender = inet ? FromUtf8(inet->get_address()->to_string().raw()) : u"";
-    arrival_.emit(std::string(buffer.data(), static_cast<std::size_t>(n)), sender);
+    const int sender_port = inet ? static_cast<int>(inet->get_port()) : 0;
+    arrival_.emit(std::string(buffer.data(), static_cast<std::size_t>(n)), sender, sender_port);
   }
   return true;
 }

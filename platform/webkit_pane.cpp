@@ -14,6 +14,20 @@
 
 namespace mirune {
 
+namespace {
+
+// The local path of a "file:" address, without query and fragment; empty
+// when it has none.
+std::string LocalPathOf(const std::string& uri) {
+  const std::string bare = uri.substr(0, uri.find_first_of("?#"));
+  char* path = g_filename_from_uri(bare.c_str(), nullptr, nullptr);
+  std::string out = path ? path : "";
+  g_free(path);
+  return out;
+}
+
+}  // namespace
+
 struct WebKitPane::ResourceRead {
   WebKitPane* pane = nullptr;
   ResourceDone done;
@@ -154,9 +168,41 @@ struct WebKitPane::Handlers {
     return nullptr;
   }
 
+  // A navigation to a local file that a page asked for (a link, a form, a
+  // script, a frame) goes ahead only to one of the reader's own pages; the
+  // reader's own Navigate and the history's steps go anywhere they went.
+  static bool RefusesLocalNavigation(WebKitPane* pane, WebKitNavigationAction* action) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!uri || !IsFileUri(uri)) return false;
+    const std::string path = LocalPathOf(uri);
+    if (!pane->own_request_.empty() && path == pane->own_request_) {
+      pane->own_request_.clear();
+      return false;
+    }
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+      case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+      case WEBKIT_NAVIGATION_TYPE_RELOAD:
+        return false;
+      default:
+        break;
+    }
+    if (pane->options_.own_pages.HoldsUri(uri)) return false;
+    g_warning("%s: a page's navigation to %s is refused", pane->options_.name.c_str(), uri);
+    return true;
+  }
+
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, gpointer data) {
     auto* pane = static_cast<WebKitPane*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      if (RefusesLocalNavigation(pane,
+                                 webkit_navigation_policy_decision_get_navigation_action(nav))) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+    }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       // A link or script asking for a new window: the default web browser
       // opens the address; the reader opens no window of its own.
@@ -201,9 +247,12 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   // and the web process stays much smaller. Both are given at construction:
   // changing the policy of a view whose web process already serves another
   // view makes that process crash.
+  // Scripts of local pages (the list page comes from the BBS) read no
+  // other local file.
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "default-charset", "Shift_JIS", "hardware-acceleration-policy",
-      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "allow-file-access-from-file-urls", FALSE,
+      "allow-universal-access-from-file-urls", FALSE, nullptr);
   WebKitWebView* related = options_.related ? options_.related->view() : nullptr;
   view_ = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
@@ -232,6 +281,7 @@ void WebKitPane::Navigate(const std::u16string& address) {
   std::string uri =
       !address.empty() && address[0] == u'/' ? ToUtf8(FileUri(ToUtf8(address))) : ToUtf8(address);
   if (uri.empty()) uri = "about:blank";
+  own_request_ = IsFileUri(uri) ? LocalPathOf(uri) : std::string();
   ++requested_;
   webkit_web_view_load_uri(view_, uri.c_str());
 }

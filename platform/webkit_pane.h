@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/browser_pane.h"
+#include "platform/local_pages.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -28,6 +29,9 @@ class WebKitPane : public BrowserPane {
     WebKitPane* related = nullptr;  // share this pane's web process
     bool hand_over = false;         // WBtmp: show nothing, hand everything over
     Launcher launch;                // empty: the desktop's default handlers
+    // The only "file:" pages a page (its links, forms, scripts, frames) may
+    // send this pane to; Navigate itself may open any address.
+    LocalPages own_pages;
   };
 
   explicit WebKitPane(Options options);
@@ -68,6 +72,9 @@ class WebKitPane : public BrowserPane {
   // request belongs to a navigation that was replaced and is not reported.
   std::uint64_t requested_ = 0;
   std::uint64_t started_ = 0;
+  // The local path of the last "file:" address Navigate was given, until
+  // its navigation has been allowed.
+  std::string own_request_;
   // Reads still waiting for their resource to arrive whole; a read whose
   // data is being fetched belongs to its callback, which finds the
   // cancellable cancelled once the pane has gone.

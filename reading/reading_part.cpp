@@ -19,6 +19,9 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   close_listener_ = ctx_.waits.OnClose([this] { DropCheck(); });
   commandMSGNoClear_.set_name("commandMSGNoClear");
   cmdShowSled_.set_name("cmdShowSled");
+  // Small captions, so that each button keeps within its narrow place.
+  commandMSGNoClear_.add_css_class("band");
+  cmdShowSled_.add_css_class("band");
   cmdPost_.set_name("cmdPost");
   // Right of the thread-number box in the band between the panes.
   Place(fixed, commandMSGNoClear_, 10935, 7335, 480, 240);

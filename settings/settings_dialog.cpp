@@ -11,7 +11,6 @@
 #include "common/app_dir.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "settings/settings_file.h"
 
 namespace mirune {
 
@@ -24,10 +23,13 @@ constexpr int kHeight = 3105;
 constexpr int kFrameLeft = 120;
 constexpr int kFrameTop = 120;
 
-// The boxes are one text line high, as laid out.
+// The boxes are one text line high, and the buttons keep their places, as
+// laid out.
 constexpr char kCss[] =
     ".mirune-settei entry { min-height: 0; padding: 0 4px; font-size: 12px; }"
-    ".mirune-settei label { font-size: 12px; }";
+    ".mirune-settei label { font-size: 12px; }"
+    ".mirune-settei button { min-height: 0; min-width: 0; padding: 0 2px; }"
+    ".mirune-settei button label { font-size: 11px; }";
 
 void PlaceInFrame(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
   Place(fixed, w, kFrameLeft + left, kFrameTop + top, width, height);
@@ -150,7 +152,8 @@ void SettingsDialog::BuildControls() {
 void SettingsDialog::Form_Load() {
   Path_Name_ = WithTrailingSlash(Path_Name_);
   Kpath_ = Path_Name_ + kSettingsFileName;
-  SettingsRead read = ReadSettingsFile(Kpath_);
+  read_ = ReadSettingsFile(Kpath_);
+  const SettingsRead& read = read_;
   // What the file lacks shows as the start-up placeholders.
   std::u16string* vars[] = {&handle_, &pass_, &mail_, &homepage_};
   const char16_t* placeholders[] = {kPlaceholderHandle, kPlaceholderPass, kPlaceholderMail,
@@ -177,7 +180,8 @@ void SettingsDialog::cmdSetteiClose_Click() {
 void SettingsDialog::Command1_Click() { close(); }
 
 bool SettingsDialog::WriteSettingsFile() {
-  SettingsWrite w = WriteSettingsLines(Kpath_, {handle_, pass_, mail_, homepage_, last_access_});
+  SettingsWrite w =
+      WriteSettingsLines(Kpath_, {handle_, pass_, mail_, homepage_, last_access_}, read_);
   switch (w.status) {
     case SettingsWrite::Status::kOk:
       return true;

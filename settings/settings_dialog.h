@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "settings/settings_file.h"
+
 namespace mirune {
 
 class SettingsDialog : public Gtk::Window {
@@ -45,6 +47,9 @@ class SettingsDialog : public Gtk::Window {
   std::string Path_Name_;
   std::string Kpath_;
   std::u16string handle_, pass_, mail_, homepage_, last_access_;
+  // The file as the dialog read it: lines left as read are saved back byte
+  // for byte.
+  SettingsRead read_;
 
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed layout_;

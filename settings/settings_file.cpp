@@ -1,35 +1,72 @@
 #include "settings/settings_file.h"
 
+#include <string_view>
+
 #include "common/cp932.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
 
 namespace mirune {
 
+namespace {
+
+// Encodes `text`, writing "?" for each character CP932 cannot hold (a
+// surrogate pair counts as one character).
+std::string EncodeOrQuestionMark(std::u16string_view text) {
+  std::string out;
+  for (;;) {
+    EncodeResult enc = EncodeCp932(text);
+    if (enc.ok) return out + enc.bytes;
+    const std::size_t bad = enc.bad_index;
+    out += EncodeCp932(text.substr(0, bad)).bytes;
+    out += '?';
+    const bool pair = bad + 1 < text.size() && text[bad] >= 0xD800 && text[bad] <= 0xDBFF &&
+                      text[bad + 1] >= 0xDC00 && text[bad + 1] <= 0xDFFF;
+    text.remove_prefix(bad + (pair ? 2 : 1));
+  }
+}
+
+}  // namespace
+
 SettingsRead ReadSettingsFile(const std::string& path) {
   SettingsRead read;
-  auto lines = ReadLinesCp932(path);
-  if (!lines) return read;
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return read;
   read.file_found = true;
-  for (std::size_t i = 0; i < lines->size() && i < read.lines.size(); ++i) {
-    read.lines[i] = (*lines)[i];
-    read.count = static_cast<int>(i) + 1;
+  // A line ends at CR LF or a lone CR, as everywhere; CR is never part of a
+  // CP932 double-byte character, so the bytes split where the text does.
+  const std::string_view all(*bytes);
+  std::size_t start = 0;
+  while (start < all.size() && read.count < kSettingsLines) {
+    std::size_t cr = all.find('\r', start);
+    std::size_t end = cr == std::string_view::npos ? all.size() : cr;
+    read.raw[read.count] = std::string(all.substr(start, end - start));
+    read.lines[read.count] = DecodeCp932(read.raw[read.count]);
+    ++read.count;
+    if (cr == std::string_view::npos) break;
+    start = cr + 1;
+    if (start < all.size() && all[start] == '\n') ++start;
   }
   return read;
 }
 
 SettingsWrite WriteSettingsLines(const std::string& path,
-                                 const std::array<std::u16string, kSettingsLines>& lines) {
+                                 const std::array<std::u16string, kSettingsLines>& lines,
+                                 const SettingsRead& as_read, UnencodableLine unencodable) {
   SettingsWrite result;
   std::string bytes;
   for (int i = 0; i < kSettingsLines; ++i) {
-    EncodeResult enc = EncodeCp932(lines[i]);
-    if (!enc.ok) {
+    if (i < as_read.count && lines[i] == as_read.lines[i]) {
+      bytes += as_read.raw[i];
+    } else if (EncodeResult enc = EncodeCp932(lines[i]); enc.ok) {
+      bytes += enc.bytes;
+    } else if (unencodable == UnencodableLine::kAsQuestionMark) {
+      bytes += EncodeOrQuestionMark(lines[i]);
+    } else {
       result.status = SettingsWrite::Status::kUnencodable;
       result.bad_line = i + 1;
       return result;
     }
-    bytes += enc.bytes;
     bytes += "\r\n";
   }
   result.status = WriteFileAtomic(path, bytes, FileMode::kOwnerOnly)

@@ -25,6 +25,10 @@ struct SettingsRead {
   bool file_found = false;
   int count = 0;  // lines read, at most five
   std::array<std::u16string, kSettingsLines> lines;
+  // Each line's bytes as read, without its line end: a line saved back
+  // unchanged is written as these bytes, so a byte CP932 cannot decode (and
+  // shows as U+FFFD in `lines`) survives the save.
+  std::array<std::string, kSettingsLines> raw;
   // The read succeeds only with all five lines.
   bool ok() const { return count == kSettingsLines; }
 };
@@ -37,10 +41,20 @@ struct SettingsWrite {
   int bad_line = 0;  // 1-5: the first line holding a character CP932 cannot hold
 };
 
+// What a save does with a changed line holding a character CP932 cannot
+// hold: refuse the whole save (the settings dialog, which names the field),
+// or write "?" in its place (the main window's close, which must always
+// save the last access).
+enum class UnencodableLine { kRefuse, kAsQuestionMark };
+
 // Writes exactly five lines, each ended by CR LF, replacing the file whole.
-// Nothing is written when a line holds a character CP932 cannot hold.
+// A line equal to the text `as_read` holds for it is written back as the
+// bytes read; any other line is encoded. With kRefuse nothing is written
+// when a changed line holds a character CP932 cannot hold.
 SettingsWrite WriteSettingsLines(const std::string& path,
-                                 const std::array<std::u16string, kSettingsLines>& lines);
+                                 const std::array<std::u16string, kSettingsLines>& lines,
+                                 const SettingsRead& as_read = {},
+                                 UnencodableLine unencodable = UnencodableLine::kRefuse);
 
 // The main window's fields as they are saved: the last access as its text.
 struct PosterFields {

@@ -24,6 +24,7 @@ void WatchPart::Build(Gtk::Fixed& fixed) {
   cmdUpdate_.set_name("cmdUpdate");
   Shape10_.set_name("Shape10");
   Label7_.set_name("Label7");
+  Label7_.add_css_class("compact");  // the whole caption within its place
   textLast_Access_.set_name("textLast_Access");
   Label7_.set_xalign(0);
 

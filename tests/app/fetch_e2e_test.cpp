@@ -50,6 +50,9 @@ class FetchTest : public ::testing::Test {
     s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(4096, 'x'), "text/plain");
     });
+    s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_param_value("bd") + "|" + req.get_param_value("kw"), "text/plain");
+    });
     s.Get("/error", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("server error page", "text/html");
@@ -103,14 +106,60 @@ TEST_F(FetchTest, FailuresReturnNoBody) {
   EXPECT_FALSE(FetchAndWait(fetch, u"no address").has_value());
 }
 
-TEST_F(FetchTest, LocalFileAddressIsRead) {
+TEST_F(FetchTest, LocalFileAddressIsReadOnlyWhenItIsTheReadersOwn) {
   auto path = std::filesystem::temp_directory_path() / ("mirune_fetch_" + std::to_string(getpid()));
+  auto other = path;
+  other += "_other";
   std::ofstream(path, std::ios::binary) << EncodeCp932(kText).bytes;
-  CurlFetch fetch;
-  auto body = FetchAndWait(fetch, FileUri(path.string()));
+  std::ofstream(other, std::ios::binary) << "not the reader's";
+  CurlFetch own(CurlFetch::Limits{}, LocalPages{{path.string()}, {}});
+  CurlFetch by_default_fetch;
+  auto body = FetchAndWait(own, FileUri(path.string()));
+  auto with_fragment = FetchAndWait(own, FileUri(path.string()) + u"#top");
+  auto refused = FetchAndWait(own, FileUri(other.string()));
+  auto climbing =
+      FetchAndWait(own, FileUri(path.string()) + u"/../" + FromUtf8(other.filename().string()));
+  auto by_default = FetchAndWait(by_default_fetch, FileUri(path.string()));
   std::filesystem::remove(path);
+  std::filesystem::remove(other);
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(*body, kText);
+  EXPECT_EQ(with_fragment, kText);
+  EXPECT_FALSE(refused.has_value());
+  EXPECT_FALSE(climbing.has_value());
+  EXPECT_FALSE(by_default.has_value());
+  EXPECT_FALSE(FetchAndWait(by_default_fetch, u"FILE:///etc/hostname").has_value());
+  EXPECT_FALSE(FetchAndWait(own, u"file:///etc/passwd").has_value());
+}
+
+TEST(FetchAddress, CharactersAnAddressCannotCarryArePercentEncoded) {
+  const struct {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"blank", "http://h/p?bd=2001/1/5 9:00:00&x=1", "http://h/p?bd=2001/1/5%209:00:00&x=1"},
+      {"tab and LF", "http://h/p?a=1\t2\n", "http://h/p?a=1%092%0A"},
+      {"DEL and quotes", "http://h/p?a=\x7F\"<>", "http://h/p?a=%7F%22%3C%3E"},
+      {"non-ASCII as UTF-8", "http://h/\xE5\xBD\xA6?kw=\xE5\xB3\xB6",
+       "http://h/%E5%BD%A6?kw=%E5%B3%B6"},
+      {"escapes already present", "http://h/a%20b?q=%E5%B3%B6%2B", "http://h/a%20b?q=%E5%B3%B6%2B"},
+      {"a lone percent", "http://h/?q=100%", "http://h/?q=100%"},
+      {"fragment left off", "http://h/p?q=a b#frag ment", "http://h/p?q=a%20b"},
+      {"reserved characters stay", "http://u@h:80/a;b?c=d&e=f+g/h:i@j!$'()*,",
+       "http://u@h:80/a;b?c=d&e=f+g/h:i@j!$'()*,"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeFetchAddress(c.in), c.out) << c.name;
+}
+
+// "2001/1/5 9:00:00" is a valid last-access text: the list's search
+// address carries it, and the server receives the same value.
+TEST_F(FetchTest, ABlankInTheQueryReachesTheServerAsABlank) {
+  CurlFetch fetch;
+  auto body =
+      FetchAndWait(fetch, FromUtf8(server_.url("/echo?bd=2001/1/5 9:00:00&kw=")) + u"彦島 駅#x");
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(*body, DecodeCp932("2001/1/5 9:00:00|\xE5\xBD\xA6\xE5\xB3\xB6 \xE9\xA7\x85"));
 }
 
 // A server that accepts the connection and never answers: the fetch ends

@@ -3,6 +3,7 @@
 
 #include <gtkmm/label.h>
 
+#include "core/config.h"
 #include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
@@ -89,6 +90,63 @@ TEST_F(LayoutTest, ClientAreaIsFixedAndTheTitleBoxIgnoresTyping) {
   EXPECT_EQ(w.get_height(), 712);
   EXPECT_FALSE(w.controls().textURL->get_editable());
   EXPECT_EQ(GetText(*w.controls().textIP).find(u"IP address"), std::u16string::npos);
+}
+
+// The allocated rectangle of a control in the window's fixed layout.
+graphene_rect_t Bounds(MainWindow& w, Gtk::Widget& widget) {
+  graphene_rect_t r;
+  EXPECT_TRUE(gtk_widget_compute_bounds(widget.gobj(), GTK_WIDGET(w.fixed().gobj()), &r));
+  return r;
+}
+
+// Shown at the 9-point size, no control grows past the place it was
+// given, so none covers its neighbour.
+TEST_F(LayoutTest, ShownControlsKeepWithinTheirPlaces) {
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  w.present();
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() > 0; }));
+  Pump(std::chrono::milliseconds(200));
+  int checked = 0;
+  for (Gtk::Widget* c = w.fixed().get_first_child(); c; c = c->get_next_sibling()) {
+    if (!c->get_visible() || c->get_name().empty()) continue;
+    int width = 0, height = 0;
+    c->get_size_request(width, height);
+    if (width <= 0 || height <= 0) continue;
+    SCOPED_TRACE(c->get_name().raw());
+    const graphene_rect_t r = Bounds(w, *c);
+    EXPECT_LE(r.size.width, width);
+    EXPECT_LE(r.size.height, height);
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
+  // The band between the panes: Clear ends before 表示 begins.
+  const graphene_rect_t clear = Bounds(w, *w.find_control("commandMSGNoClear"));
+  const graphene_rect_t show = Bounds(w, *w.find_control("cmdShowSled"));
+  EXPECT_LE(clear.origin.x + clear.size.width, show.origin.x);
+}
+
+// Each programme name beside the radio buttons shows whole on one line: a
+// name is never broken in the middle nor cut short.
+TEST_F(LayoutTest, ProgrammeNamesKeepTheirWordsWhole) {
+  addresses_.ProgrammeNames = DefaultAddresses(app_dir()).ProgrammeNames;
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  w.present();
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() > 0; }));
+  Pump(std::chrono::milliseconds(200));
+  for (const char* name : {"Label21", "Label8", "Label9", "Label10", "Label11", "Label13",
+                           "Label14", "Label15", "Label16"}) {
+    SCOPED_TRACE(name);
+    auto* label = dynamic_cast<Gtk::Label*>(w.find_control(name));
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->get_text().empty());
+    auto layout = label->get_layout();
+    EXPECT_EQ(layout->get_line_count(), 1) << label->get_text().raw();
+    EXPECT_FALSE(layout->is_ellipsized()) << label->get_text().raw();
+  }
 }
 
 }  // namespace

@@ -190,6 +190,44 @@ TEST_F(LifecycleTest, ClosingWritesThePosterFieldsAndTheClosingTime) {
   }
 }
 
+// A settings file holding bytes CP932 cannot decode (written by another
+// editor) is still saved on closing: the untouched lines keep their bytes,
+// and line 5 takes the closing time.
+TEST_F(LifecycleTest, ClosingSavesAFileWithUndecodableBytes) {
+  const CloseCase cases[] = {
+      {"close box", [](MainWindow& w) { w.close(); }},
+      {"End button", [](MainWindow& w) { Click(w.button("commandEnd")); }},
+  };
+  const std::string kept = "\xE5\xA4\xAA\xE9\x83\x8E\r\npw\x80\r\nm@x\r\nhttp://h/\r\n";
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(path("mirune.ini"), std::ios::binary) << kept << "2001/1/5 9:00:00\r\n"; }
+    CreateReadLog();
+    MainWindow& w = Start();
+    w.present();
+    c.close(w);
+    EXPECT_EQ(ReadBytes("mirune.ini"), kept + "2001/01/20 9:05:03\r\n");
+    window_.reset();
+  }
+}
+
+// Start-up removes what an interrupted write left beside the reader's own
+// files, and nothing else.
+TEST_F(LifecycleTest, StartUpRemovesTheLeftoversOfInterruptedWrites) {
+  WriteStandardSettings();
+  CreateReadLog();
+  const char* leftovers[] = {"mirune.ini.tmpA1b2C3",     "comment.htm.tmpzzzzzz",
+                             "wb1.htm.tmp0aZ9bY",        "log/hikoshima.log.tmpQwErTy",
+                             "log/update.log.tmp123456", "log/mono.log.tmpabcdef"};
+  const char* kept[] = {"wb1.htm.tmp", "notes.htm.tmpA1b2C3",     "wb1.htm.tmpA1b2C",
+                        "x.tmp",       "log/other.log.tmpA1b2C3", "log/mono.log.tmpabcdefg"};
+  for (const char* n : leftovers) std::ofstream(path(n), std::ios::binary) << "half";
+  for (const char* n : kept) std::ofstream(path(n), std::ios::binary) << "mine";
+  Start();
+  for (const char* n : leftovers) EXPECT_FALSE(std::filesystem::exists(path(n))) << n;
+  for (const char* n : kept) EXPECT_EQ(ReadBytes(n), "mine") << n;
+}
+
 // The cairo renderer unless the user chose one.
 TEST(RendererTest, CairoUnlessTheUserChoseARenderer) {
   const char* saved = g_getenv("GSK_RENDERER");

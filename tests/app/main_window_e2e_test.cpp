@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/utf.h"
+#include "core/config.h"
 #include "platform/webkit_pane.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/e2e_util.h"
@@ -21,6 +22,12 @@ class MainWindowE2E : public AppTest {
  protected:
   MainWindow& StartReal() {
     addresses_.HomeBaseUrl = FileUri(MIRUNE_HELP_DIR);
+    // The radio corner's captions as built, for the screenshot.
+    const Addresses built = DefaultAddresses(app_dir());
+    addresses_.ProgrammeNames = built.ProgrammeNames;
+    addresses_.OtherProgrammeName = built.OtherProgrammeName;
+    addresses_.HostName = built.HostName;
+    addresses_.HostProgrammeTitle = built.HostProgrammeTitle;
     WriteStandardSettings();
     CreateReadLog();
     MainWindowOptions o;
@@ -59,6 +66,17 @@ TEST_F(MainWindowE2E, StartUpShowsTheHelpPagesInBothPanes) {
   std::string png = std::string(MIRUNE_SCREENSHOT_DIR) + "main_window.png";
   ASSERT_TRUE(SaveWindowPng(GTK_WIDGET(w.gobj()), png));
   std::printf("screenshot: %s\n", png.c_str());
+
+  // The settings dialog as it opens.
+  Click(w.button("cmdOpenSettei"));
+  SettingsDialog* dialog = w.settings().dialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->get_width() > 0; }));
+  Pump(std::chrono::milliseconds(500));
+  const std::string dialog_png = std::string(MIRUNE_SCREENSHOT_DIR) + "settings_dialog.png";
+  ASSERT_TRUE(SaveWindowPng(GTK_WIDGET(dialog->gobj()), dialog_png));
+  std::printf("screenshot: %s\n", dialog_png.c_str());
+  dialog->close();
 
   // The how-to command, a fixed-page button and back across the panes'
   // real histories (the lower pane also follows the main pane's arrivals).

@@ -4,6 +4,8 @@
 #include <gtkmm/window.h>
 #include <webkit/webkit.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,7 @@ class PaneTest : public ::testing::Test {
     WebKitPane::Options o;
     o.name = hand_over ? "WBtmp" : "WB1";
     o.hand_over = hand_over;
+    o.own_pages = own_pages_;
     o.launch = [this](const std::string& uri, const std::string& mime) {
       launches_.push_back({uri, mime});
     };
@@ -46,9 +49,9 @@ class PaneTest : public ::testing::Test {
     window_.present();
   }
   // Waits for the next NavigateComplete2.
-  bool NextComplete() {
+  bool NextComplete(std::chrono::milliseconds time = std::chrono::seconds(10)) {
     int before = completes_;
-    return WaitFor([&] { return completes_ > before; });
+    return WaitFor([&] { return completes_ > before; }, time);
   }
   bool Load(const std::string& page) {
     pane_->Navigate(HelpPage(page));
@@ -60,6 +63,7 @@ class PaneTest : public ::testing::Test {
   int completes_ = 0;
   std::vector<std::pair<int32_t, int32_t>> progress_;
   std::vector<Launch> launches_;
+  LocalPages own_pages_;
 };
 
 TEST_F(PaneTest, CompletionProgressAndTitleOfAShiftJisPage) {
@@ -126,6 +130,10 @@ TEST_F(PaneTest, ANavigationReplacedInTheSameHandlerIsNotReported) {
 constexpr char kElsewhere[] = "http://127.0.0.1:45678/";
 
 TEST_F(PaneTest, NewWindowRequestsGoToTheDefaultBrowser) {
+  // The test's pages are loaded straight into the engine at "file:///",
+  // which stands for one of the reader's own local pages.
+  own_pages_.files = {"/"};
+  Make(false);
   WebKitSettings* settings = webkit_web_view_get_settings(pane_->view());
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   const std::string link = "<body style='margin:0'><a id=a href='" + std::string(kElsewhere) +
@@ -190,6 +198,75 @@ TEST_F(PaneTest, HandOverPaneGivesPlaylistsToTheirApplication) {
   Pump();
   EXPECT_EQ(completes_, 0);
   EXPECT_FALSE(pane_->Visible());
+}
+
+// The list page is a local file whose content comes from the BBS. Its
+// script may send the pane to the reader's own pages, and to no other local
+// file; and it reads no local file itself.
+class LocalPagePolicyTest : public PaneTest {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("mirune_pane_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::ofstream(Path("comment.htm")) << "<html><body>reply form</body></html>";
+    std::ofstream(Path("secret.txt")) << "not for pages";
+    std::filesystem::create_directories(dir_ / "help");
+    std::ofstream(Path("help/index2.htm")) << "<html><body>help</body></html>";
+    own_pages_ = LocalPages{{Path("wb1.htm"), Path("comment.htm")}, {Path("help")}};
+    Make(false);
+  }
+  void TearDown() override {
+    PaneTest::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // A list page whose script sends the pane to `target` once it has loaded,
+  // and notes in its title whether it could read the secret file.
+  void WriteListPage(const std::u16string& target) {
+    std::ofstream(Path("wb1.htm"))
+        << "<html><head><title>list</title></head><body><script>"
+           "var x = new XMLHttpRequest();"
+           "try { x.open('GET', '"
+        << ToUtf8(FileUri(Path("secret.txt")))
+        << "', false); x.send(); document.title = 'read:' + x.responseText; }"
+           "catch (e) { document.title = 'not read'; }"
+           "setTimeout(function () { location.href = '"
+        << ToUtf8(target) << "'; }, 100);</script></body></html>";
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(LocalPagePolicyTest, AListPageCannotSendThePaneToAnotherLocalFile) {
+  const struct {
+    const char* name;
+    std::u16string target;
+    bool goes;
+  } cases[] = {
+      {"a file outside the reader's pages", FileUri(Path("secret.txt")), false},
+      {"a system file", u"file:///etc/passwd", false},
+      {"climbing out of the help folder", FileUri(Path("help")) + u"/../secret.txt", false},
+      {"the reply form", FileUri(Path("comment.htm")), true},
+      {"a help page", FileUri(Path("help/index2.htm")), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteListPage(c.target);
+    pane_->Navigate(FromUtf8(Path("wb1.htm")));
+    ASSERT_TRUE(NextComplete());
+    EXPECT_TRUE(WaitFor([&] { return pane_->LocationName() == u"not read"; }))
+        << ToUtf8(pane_->LocationName());
+    if (c.goes) {
+      ASSERT_TRUE(NextComplete());
+      EXPECT_EQ(pane_->LocationURL(), c.target);
+    } else {
+      EXPECT_FALSE(NextComplete(std::chrono::milliseconds(1500)));
+      EXPECT_EQ(pane_->LocationURL(), FileUri(Path("wb1.htm")));
+    }
+  }
+  WebKitSettings* settings = webkit_web_view_get_settings(pane_->view());
+  EXPECT_FALSE(webkit_settings_get_allow_file_access_from_file_urls(settings));
+  EXPECT_FALSE(webkit_settings_get_allow_universal_access_from_file_urls(settings));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ class Reader {
     SetText(window->TInput, text);
     window->TInput_KeyPress(13);
   }
-  const std::vector<std::u16string>& items() const { return window->LBItems(); }
+  std::vector<std::u16string> items() const { return window->LBItems(); }
   std::u16string status() const { return FromUtf8(window->SB.get_text().raw()); }
 
   std::unique_ptr<ChatWindow> window;
@@ -209,6 +209,27 @@ TEST_F(ChatSocketTest, IndependentPeerSeesTheExactBytesAndOnlyThePeerIsShown) {
   EXPECT_EQ(taro.items()[0], u"（たろう）\u3000こん");
   EXPECT_EQ(taro.items()[1], u"あ\r\nい");
   EXPECT_EQ(taro.items()[2], FromUtf8(largest));
+}
+
+// The peer sends from the port its role binds; its address on any other
+// port is a stranger too.
+TEST_F(ChatSocketTest, ADatagramFromAnotherPortOfThePeerIsNotShown) {
+  UdpPeer peer("127.0.0.1", kAnsweringPort);
+  ASSERT_TRUE(peer.bound());
+  UdpPeer other_port("127.0.0.1", 0);
+  ASSERT_TRUE(other_port.bound());
+  Reader taro(u"たろう");
+  taro.Connect(true);
+  ASSERT_TRUE(taro.window->bound()) << ToUtf8(taro.status());
+
+  other_port.SendTo(kCallingPort, "same address, another port");
+  peer.SendTo(kCallingPort, "first from the peer");
+  other_port.SendTo(kCallingPort, "same address, another port again");
+  peer.SendTo(kCallingPort, "second from the peer");
+  ASSERT_TRUE(WaitFor([&] { return taro.items().size() >= 2; }));
+  testing::Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(taro.items(),
+            (std::vector<std::u16string>{u"first from the peer", u"second from the peer"}));
 }
 
 TEST(ChatSocketRefused, RefusedPortSaysHowToGrantIt) {

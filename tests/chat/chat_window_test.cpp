@@ -23,7 +23,19 @@ using testing::Click;
 using testing::FakeClock;
 using testing::FakeDatagramSocket;
 using testing::PressShortcut;
+using testing::WaitFor;
 using Kind = ChatError::Kind;
+
+// A label below `root` showing exactly `text`, or null.
+Gtk::Label* FindLabelWithText(Gtk::Widget& root, const std::string& text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_text().raw() == text) {
+    return label;
+  }
+  for (Gtk::Widget* c = root.get_first_child(); c; c = c->get_next_sibling()) {
+    if (Gtk::Label* found = FindLabelWithText(*c, text)) return found;
+  }
+  return nullptr;
+}
 
 std::string Cp932(std::u16string_view text) {
   Datagram d = DatagramOf(text);
@@ -71,7 +83,7 @@ TEST_F(ChatWindowTest, LoadsEmptyAndUnboundWithItsControls) {
   EXPECT_FALSE(w.OSvr.get_active());
   EXPECT_TRUE(w.CBind.get_sensitive());
   EXPECT_TRUE(w.LBItems().empty());
-  EXPECT_EQ(w.LB.get_first_child(), nullptr);
+  EXPECT_EQ(w.LBModel()->get_n_items(), 0u);
   EXPECT_EQ(w.THost.get_text(), "");
   EXPECT_EQ(w.SB.get_text(), "");
   const struct {
@@ -160,7 +172,11 @@ TEST_F(ChatWindowTest, EnterSendsOneLineListsItAndEmptiesTheBox) {
   g_signal_emit_by_name(w.TInput.gobj(), "activate");
   EXPECT_EQ(socket_->sent.size(), 2u);
   EXPECT_EQ(w.LBItems().back(), u"（たろう）\u3000二行目");
-  EXPECT_EQ(w.LB.get_selected_row(), nullptr) << "appending never selects";
+  auto selection = w.LB.get_model();
+  ASSERT_TRUE(selection);
+  for (guint i = 0; i < w.LBModel()->get_n_items(); ++i) {
+    EXPECT_FALSE(selection->is_selected(i)) << "appending never selects";
+  }
 }
 
 TEST_F(ChatWindowTest, EachDatagramFromThePeerIsOneItem) {
@@ -168,15 +184,56 @@ TEST_F(ChatWindowTest, EachDatagramFromThePeerIsOneItem) {
   socket_->Deliver(std::string("\x82\xA0\r\nline2\r\n\tend\0!", 17), u"192.0.2.7");
   socket_->Deliver("", u"192.0.2.7");
   socket_->Deliver("from elsewhere", u"192.0.2.8");
+  socket_->Deliver("from another port of the peer", u"192.0.2.7", 1002);
+  socket_->Deliver("from another port of the peer", u"192.0.2.7", 40000);
   EXPECT_EQ(w.LBItems(),
             (std::vector<std::u16string>{std::u16string(u"あ\r\nline2\r\n\tend\0!", 16), u""}));
-  int rows = 0;
-  for (auto* row = w.LB.get_first_child(); row; row = row->get_next_sibling()) ++rows;
-  EXPECT_EQ(rows, 2);
+  // The list takes what arrived together once the main loop runs.
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_n_items() == 2u; }));
   // The list shows the whole text; a NUL as a visible symbol.
-  auto* shown = dynamic_cast<Gtk::Label*>(w.LB.get_row_at_index(0)->get_child());
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->get_text().raw(), "あ\r\nline2\r\n\tend\u2400!");
+  EXPECT_EQ(w.LBModel()->get_string(0).raw(), "あ\r\nline2\r\n\tend\u2400!");
+  // A row on screen is a label with that text.
+  w.present();
+  Gtk::Label* shown = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    shown = FindLabelWithText(w.LB, "あ\r\nline2\r\n\tend\u2400!");
+    return shown != nullptr;
+  }));
+  EXPECT_EQ(shown->get_xalign(), 0.0f);
+}
+
+// However much the peer sends, LB keeps the newest 10,000 datagrams, one
+// item each, the newest last.
+TEST_F(ChatWindowTest, ListKeepsTheNewestTenThousandItems) {
+  ChatWindow& w = Connected(false, u"peer.example");
+  Type(w, u"own line, soon the oldest");
+  for (int i = 1; i <= 20000; ++i) socket_->Deliver("item " + std::to_string(i), u"192.0.2.7");
+  const std::vector<std::u16string> items = w.LBItems();
+  ASSERT_EQ(items.size(), ChatWindow::kMaxItems);
+  EXPECT_EQ(ChatWindow::kMaxItems, 10000u);
+  EXPECT_EQ(items.front(), u"item 10001");
+  EXPECT_EQ(items.back(), u"item 20000");
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_n_items() > 0; }));
+  ASSERT_EQ(w.LBModel()->get_n_items(), 10000u);
+  EXPECT_EQ(w.LBModel()->get_string(0).raw(), "item 10001");
+  EXPECT_EQ(w.LBModel()->get_string(9999).raw(), "item 20000");
+  // A line typed now is still listed, last, and the oldest goes.
+  Type(w, u"mine");
+  EXPECT_EQ(w.LBItems().back(), u"（たろう）\u3000mine");
+  EXPECT_EQ(w.LBItems().front(), u"item 10002");
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_string(0).raw() == "item 10002"; }));
+  EXPECT_EQ(w.LBModel()->get_n_items(), 10000u);
+  EXPECT_EQ(w.LBModel()->get_string(9999).raw(), "（たろう）\u3000mine");
+  // A burst shown on screen in pieces gives the same list.
+  w.present();
+  for (int i = 1; i <= 300; ++i) {
+    socket_->Deliver("late " + std::to_string(i), u"192.0.2.7");
+    if (i % 7 == 0) testing::Pump(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(WaitFor([&] { return w.LBModel()->get_string(9999).raw() == "late 300"; }));
+  EXPECT_EQ(w.LBModel()->get_n_items(), 10000u);
+  EXPECT_EQ(w.LBModel()->get_string(0).raw(), "item 10302");
+  EXPECT_EQ(w.LBItems().front(), u"item 10302");
 }
 
 TEST_F(ChatWindowTest, ClearButtons) {
@@ -190,7 +247,7 @@ TEST_F(ChatWindowTest, ClearButtons) {
   SetText(w.TInput, u"draft");
   Click(w.Command1);
   EXPECT_TRUE(w.LBItems().empty());
-  EXPECT_EQ(w.LB.get_first_child(), nullptr);
+  EXPECT_EQ(w.LBModel()->get_n_items(), 0u);
   EXPECT_EQ(w.TInput.get_text(), "draft");
 }
 

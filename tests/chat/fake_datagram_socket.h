@@ -68,7 +68,11 @@ class FakeDatagramSocket : public DatagramSocket {
     return {};
   }
 
-  void Deliver(const std::string& bytes, const std::u16string& from) { arrival_.emit(bytes, from); }
+  // A datagram from `from`, sent from the port the peer's role binds (the
+  // port this side sends to) unless another is given.
+  void Deliver(const std::string& bytes, const std::u16string& from, int from_port = 0) {
+    arrival_.emit(bytes, from, from_port ? from_port : remote_port);
+  }
   void ReportError(const ChatError& e) { error_.emit(e); }
 
   std::u16string remote_host;

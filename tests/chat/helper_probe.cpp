@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   std::string answer;
   bool answered = false;
-  socket.signal_arrival().connect([&](const std::string& bytes, const std::u16string&) {
+  socket.signal_arrival().connect([&](const std::string& bytes, const std::u16string&, int) {
     answer = bytes;
     answered = true;
   });

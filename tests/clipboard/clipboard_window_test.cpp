@@ -1,10 +1,16 @@
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "clipboard/clipboard_logic.h"
 #include "clipboard/clipboard_part.h"
+#include "common/utf.h"
 #include "core/layout.h"
 #include "platform/gtk_clipboard.h"
 #include "tests/fakes/find_widget.h"
@@ -17,6 +23,7 @@ namespace {
 using testing::Click;
 using testing::Find;
 using testing::MainFixture;
+using testing::Pump;
 using testing::WaitFor;
 
 class ClipboardPartTest : public ::testing::Test {
@@ -56,7 +63,7 @@ TEST_F(ClipboardPartTest, ButtonsCarryTheirCaptions) {
   }
 }
 
-TEST_F(ClipboardPartTest, CopyUrlClearsThenSetsTheRewrittenAddress) {
+TEST_F(ClipboardPartTest, CopyUrlSetsTheRewrittenAddressOnce) {
   const struct {
     std::u16string location, expected;
   } cases[] = {
@@ -67,9 +74,12 @@ TEST_F(ClipboardPartTest, CopyUrlClearsThenSetsTheRewrittenAddress) {
   for (const auto& c : cases) {
     fx_.WB1.SetLocation(c.location);
     fx_.clipboard.text = u"old";
-    int clears = fx_.clipboard.clears;
+    fx_.clipboard.history.clear();
     Click(button("cmdCopyUrl"));
-    EXPECT_EQ(fx_.clipboard.clears, clears + 1);
+    // One claim of the clipboard: setting replaces the old text, and no
+    // separate clear races the new owner.
+    EXPECT_EQ(fx_.clipboard.clears, 0);
+    EXPECT_EQ(fx_.clipboard.history, std::vector<std::u16string>{c.expected});
     EXPECT_EQ(fx_.clipboard.text, c.expected);
   }
   // The panes are only read.
@@ -92,7 +102,7 @@ TEST_F(ClipboardPartTest, QuoteReplacesTheClipboardText) {
     EXPECT_EQ(fx_.clipboard.text, c.expected);
     EXPECT_EQ(fx_.clipboard.history, std::vector<std::u16string>{c.expected});
   }
-  EXPECT_EQ(fx_.clipboard.clears, 3);
+  EXPECT_EQ(fx_.clipboard.clears, 0);
 }
 
 // The system clipboard of the (virtual) display, in a shown window.
@@ -146,6 +156,83 @@ TEST_F(SystemClipboardTest, PendingReadIsDroppedWhenTheClipboardGoes) {
   clipboard_.reset();
   testing::Pump();
   EXPECT_FALSE(called);
+}
+
+// What a user does: press a button, then paste in another program. The
+// other program (xclip, started while the reader's main loop runs) reads
+// the exact text after each press, ten times in a row for each button.
+class OutsideProgramTest : public SystemClipboardTest {
+ protected:
+  // The clipboard's text as another program reads it; nullopt when it
+  // gets nothing within five seconds.
+  std::optional<std::string> ReadFromOutside() {
+    GError* error = nullptr;
+    GSubprocess* xclip =
+        g_subprocess_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                       G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                         &error, "xclip", "-o", "-selection", "clipboard", nullptr);
+    if (!xclip) {
+      ADD_FAILURE() << "cannot start xclip: " << error->message;
+      g_error_free(error);
+      return std::nullopt;
+    }
+    struct Outcome {
+      bool done = false;
+      std::optional<std::string> text;
+    } outcome;
+    g_subprocess_communicate_async(
+        xclip, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* o = static_cast<Outcome*>(data);
+          auto* process = G_SUBPROCESS(source);
+          GBytes* out = nullptr;
+          if (g_subprocess_communicate_finish(process, result, &out, nullptr, nullptr) &&
+              g_subprocess_get_successful(process) && out) {
+            gsize size = 0;
+            const auto* bytes = static_cast<const char*>(g_bytes_get_data(out, &size));
+            o->text = std::string(bytes ? bytes : "", size);
+          }
+          if (out) g_bytes_unref(out);
+          o->done = true;
+        },
+        &outcome);
+    if (!WaitFor([&] { return outcome.done; }, std::chrono::seconds(5))) {
+      g_subprocess_force_exit(xclip);
+      WaitFor([&] { return outcome.done; }, std::chrono::seconds(5));
+    }
+    g_object_unref(xclip);
+    return outcome.text;
+  }
+};
+
+TEST_F(OutsideProgramTest, AnotherProgramReadsWhatEachButtonSet) {
+  if (!g_find_program_in_path("xclip")) GTEST_SKIP() << "xclip is not installed";
+  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch,
+                  fx_.waits, fx_.clock,    *clipboard_,   {}};
+  ClipboardPart part(ctx);
+  part.Build(fx_.fixed);
+  Pump(std::chrono::milliseconds(200));
+
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("copy " + std::to_string(i));
+    const std::u16string thread = u"http://bbs.test/rail/01234" + FromUtf8(std::to_string(i));
+    fx_.WB1.SetLocation(thread + u"/");
+    Click(*Find<Gtk::Button>(fx_.fixed, "cmdCopyUrl"));
+    const std::u16string expected = CopyAddressOf(thread + u"/");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ReadFromOutside(), ToUtf8(expected));
+  }
+
+  std::u16string expected = u"一行目\r\n二行目";
+  clipboard_->SetText(expected);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("quote " + std::to_string(i));
+    Click(*Find<Gtk::Button>(fx_.fixed, "commandInyou"));
+    expected = QuoteText(expected);
+    // The quote is set once the reader has read its own clipboard.
+    ASSERT_TRUE(WaitFor([&] { return Read() == expected; }));
+    EXPECT_EQ(ReadFromOutside(), ToUtf8(expected));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/text_lines.h"
 
@@ -44,6 +46,48 @@ TEST_F(FileWriteTest, OwnerOnlyModeIs0600AndNormalFollowsUmask) {
   ASSERT_TRUE(WriteFileAtomic(Path("plain"), "x"));
   umask(old);
   EXPECT_EQ(ModeOf(Path("plain")), 0644u);
+}
+
+TEST_F(FileWriteTest, WritingLeavesTheProcessUmaskAlone) {
+  const mode_t old = umask(027);
+  ASSERT_TRUE(WriteFileAtomic(Path("plain"), "x"));
+  ASSERT_TRUE(WriteFileAtomic(Path("secret"), "x", FileMode::kOwnerOnly));
+  EXPECT_EQ(umask(old), 027u);
+  EXPECT_EQ(ModeOf(Path("plain")), 0640u);
+  EXPECT_EQ(ModeOf(Path("secret")), 0600u);
+}
+
+TEST_F(FileWriteTest, LeftoverNamesAreTheTemporaryPatternOnly) {
+  const struct {
+    const char* name;
+    bool leftover;
+  } cases[] = {
+      {"wb1.htm.tmpAb3xZ9", true},  {"wb1.htm.tmp000000", true},   {"wb1.htm.tmp", false},
+      {"wb1.htm.tmpAb3xZ", false},  {"wb1.htm.tmpAb3xZ9q", false}, {"wb1.htm.tmpAb-xZ9", false},
+      {"wb2.htm.tmpAb3xZ9", false}, {"xwb1.htm.tmpAb3xZ9", false}, {"wb1.htm", false},
+      {"wb1.htm.tmp.Ab3xZ", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsWriteLeftoverName(c.name, "wb1.htm"), c.leftover) << c.name;
+}
+
+TEST_F(FileWriteTest, RemovesTheLeftoversOfTheNamedFilesAndNothingElse) {
+  const std::vector<std::string> leftovers = {"wb1.htm.tmpAb3xZ9", "wb1.htm.tmpQQQQQQ",
+                                              "mirune.ini.tmp9zZ9zZ"};
+  const std::vector<std::string> kept = {"wb1.htm",          "wb1.htm.tmp",
+                                         "wb1.htm.tmpAb3xZ", "other.htm.tmpAb3xZ9",
+                                         "notes.tmp",        "mirune.ini"};
+  for (const auto& n : leftovers) ASSERT_TRUE(WriteFileAtomic(Path(n), "half"));
+  for (const auto& n : kept) ASSERT_TRUE(WriteFileAtomic(Path(n), "mine"));
+  EXPECT_EQ(RemoveWriteLeftovers({Path("wb1.htm"), Path("mirune.ini"), Path("gone/x.log")}), 3);
+  for (const auto& n : leftovers) EXPECT_FALSE(fs::exists(Path(n))) << n;
+  for (const auto& n : kept) EXPECT_EQ(*ReadFileBytes(Path(n)), "mine") << n;
+}
+
+TEST_F(FileWriteTest, FailedRenameLeavesNoTemporary) {
+  fs::create_directories(Path("taken/inside"));
+  EXPECT_FALSE(WriteFileAtomic(Path("taken"), "x"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileWriteTest, MissingFolderFailsAndLeavesNothing) {

@@ -2,8 +2,12 @@
 // limit and many requests at once.
 #include "tools/demo_bbs/server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
@@ -153,6 +157,39 @@ TEST_F(ServerTest, ConcurrentPostsAndReadsLoseNothing) {
   }
   EXPECT_EQ(times.size(), 3u + kThreads * kPosts);
   EXPECT_EQ(times.count("2001/01/20 12:03:19"), 1u);  // the 200th post
+}
+
+// Clients that connect and send nothing do not hold the pages back: with
+// eight of them open (and more), a page still comes within a second.
+TEST_F(ServerTest, IdleConnectionsDoNotHoldThePagesBack) {
+  for (int idle_count : {8, 24}) {
+    SCOPED_TRACE(std::to_string(idle_count) + " idle connections");
+    std::vector<int> idle;
+    for (int i = 0; i < idle_count; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM, 0);
+      ASSERT_GE(fd, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port_));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      idle.push_back(fd);
+    }
+    // Let the server take them all up before the page is asked for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int round = 0; round < 3; ++round) {
+      auto client = Client();
+      client.set_connection_timeout(5, 0);
+      client.set_read_timeout(5, 0);
+      const auto start = std::chrono::steady_clock::now();
+      const auto page = client.Get("/hikoshima/");
+      const auto elapsed = std::chrono::steady_clock::now() - start;
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->status, 200);
+      EXPECT_LT(elapsed, std::chrono::seconds(1));
+    }
+    for (int fd : idle) close(fd);
+  }
 }
 
 // A slow BBS on purpose: the request is logged at once, its answer held; a

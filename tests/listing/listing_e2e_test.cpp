@@ -201,5 +201,18 @@ TEST_F(ListingE2E, UntickedListsTheRoomTopPage) {
   EXPECT_TRUE(WaitFor([&] { return window_->state().status.empty(); }));
 }
 
+// "2001/1/5 9:00:00" is a valid last-access text whose day field carries a
+// blank into the search address: the fetch sends it percent-encoded and
+// the list arrives as usual.
+TEST_F(ListingE2E, ALastAccessWithABlankStillLists) {
+  SetText(*window_->controls().textLast_Access, u"2001/1/5 9:00:00");
+  Click(window_->button("cmdList"));
+  ASSERT_TRUE(WaitFor([&] { return !window_->listing().ListWaits(); }));
+  EXPECT_EQ(TextURL(), kPrompt);
+  EXPECT_TRUE(bbs_.Logged("GET /program/search_exec.php3?room_name=hikoshima"));
+  EXPECT_TRUE(ReadFileBytes(app_dir_ + "wb1.htm").has_value());
+  ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == FileUri(app_dir_ + "wb1.htm"); }));
+}
+
 }  // namespace
 }  // namespace mirune::testing

@@ -20,6 +20,7 @@ using testing::MainFixture;
 
 constexpr char16_t kPrompt[] = u"表示したいスレッドをクリックしてください。";
 constexpr char16_t kWaitText[] = u"しばらくお待ち下さい";
+constexpr char16_t kFetchFailed[] = u"リストを取得できませんでした。";
 
 // A search answer: the list starts right after the header.
 std::u16string Answer(const std::u16string& list) {
@@ -101,7 +102,7 @@ TEST_F(ListingWindowTest, UntickedListsTheRoomTopPage) {
   EXPECT_EQ(fx.WB1.last_navigation(), ListPath());
 }
 
-TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListAndItsProgressText) {
+TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
   const std::u16string answer = Answer(u"<a href=\"../a.html\">a</a>");
   const struct {
     const char* name;
@@ -109,7 +110,7 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListAndItsProgressText) {
     std::u16string base;
     std::u16string textURL;
   } cases[] = {
-      {"fetch fails", false, u"http://bbs.test/", kWaitText},
+      {"fetch fails", false, u"http://bbs.test/", kFetchFailed},
       // A base address that cannot be written in CP932 stops the write.
       {"page cannot be written", true, u"http://bbs.test/é/", u"ターゲット修正"},
       {"nothing fails", true, u"http://bbs.test/", kPrompt},
@@ -121,6 +122,8 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListAndItsProgressText) {
     p.Build(f.fixed);
     f.addresses.BbsBaseUrl = c.base;
     ASSERT_TRUE(WriteFileAtomic(f.path("wb1.htm"), "previous list\r\n"));
+    const std::u16string thread = u"http://bbs.test/hikoshima/123.html";
+    f.WB1.Navigate(thread);
     int calls = 0;
     f.fetch.handler = [&](const std::u16string&) -> std::optional<std::u16string> {
       ++calls;
@@ -137,10 +140,17 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListAndItsProgressText) {
     } else {
       EXPECT_EQ(ReadFileBytes(f.path("wb1.htm")), "previous list\r\n");
     }
-    // The command goes on and shows whatever wb1.htm holds.
-    EXPECT_EQ(f.WB1.navigations,
-              (std::vector<std::u16string>{f.addresses.HomeBaseUrl + u"wait_hiko.htm",
-                                           FromUtf8(f.path("wb1.htm"))}));
+    if (c.textURL == kPrompt) {
+      EXPECT_EQ(f.WB1.navigations,
+                (std::vector<std::u16string>{thread, f.addresses.HomeBaseUrl + u"wait_hiko.htm",
+                                             FromUtf8(f.path("wb1.htm"))}));
+    } else {
+      // The previous list is not shown for the new one: the main pane goes
+      // back to where it was.
+      EXPECT_EQ(f.WB1.navigations,
+                (std::vector<std::u16string>{thread, f.addresses.HomeBaseUrl + u"wait_hiko.htm"}));
+      EXPECT_EQ(f.WB1.LocationURL(), thread);
+    }
     EXPECT_FALSE(p.ListWaits());
   }
 }

@@ -311,5 +311,34 @@ TEST_F(SettingsDialogTest, OpenDialogOutlivesTheMainWindow) {
   EXPECT_TRUE(testing::WaitFor([&] { return deleted; }));
 }
 
+// The client area is 6720 x 3105 twips, 448 x 207 pixels, and no button or
+// box grows past its place in it (a caption may run into the empty space
+// around it).
+TEST_F(SettingsDialogTest, ClientAreaAndControlsKeepTheirSize) {
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  ASSERT_TRUE(testing::WaitFor([&] { return d.get_width() > 0; }));
+  testing::Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(d.get_width(), 448);
+  EXPECT_EQ(d.get_height(), 207);
+  Gtk::Widget* layout = d.get_child();
+  ASSERT_NE(layout, nullptr);
+  int checked = 0;
+  for (Gtk::Widget* c = layout->get_first_child(); c; c = c->get_next_sibling()) {
+    int width = 0, height = 0;
+    c->get_size_request(width, height);
+    if (width <= 0 || height <= 0 || c->get_name().empty()) continue;
+    if (dynamic_cast<Gtk::Label*>(c) && c->get_name() != "lblMessage") continue;
+    SCOPED_TRACE(c->get_name().raw());
+    graphene_rect_t r;
+    ASSERT_TRUE(gtk_widget_compute_bounds(c->gobj(), layout->gobj(), &r));
+    EXPECT_LE(r.size.width, width);
+    EXPECT_LE(r.size.height, height);
+    EXPECT_LE(r.origin.y + r.size.height, 207);
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
+}
+
 }  // namespace
 }  // namespace mirune

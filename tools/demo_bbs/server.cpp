@@ -21,8 +21,13 @@ DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> lo
         res.set_content(EncodePage(ErrorPage(message)), kHtmlType);
         return httplib::Server::HandlerResponse::Handled;
       }));
-  server_->set_read_timeout(5, 0);
-  server_->set_write_timeout(5, 0);
+  // A client that connects and sends nothing (or stops reading) holds a
+  // worker for a second at most, and there are workers enough that a
+  // handful of such clients do not hold the pages back.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server_->set_read_timeout(1, 0);
+  server_->set_write_timeout(1, 0);
+  server_->set_keep_alive_timeout(1);
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     if (log_) log_(req.method + " " + req.target);
     return httplib::Server::HandlerResponse::Unhandled;
