@@ -183,20 +183,14 @@ CurlFetch::CurlFetch(Limits limits, LocalPages own_files)
 }
 
 std::string EscapeFetchAddress(std::string_view utf8_address) {
-  static const char kHex[] = "0123456789ABCDEF";
-  const std::string_view address = utf8_address.substr(0, utf8_address.find('#'));
-  std::string out;
-  out.reserve(address.size());
-  for (unsigned char c : address) {
-    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>') {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
+  // Everything printable in ASCII stays (the reserved characters, "%" of the
+  // escapes already there, and the few that browsers leave too); blanks,
+  // controls, DEL, '"', '<', '>' and every non-ASCII byte are escaped.
+  static const char kKept[] = "!#$%&'()*+,/:;=?@[\\]^`{|}~";
+  const std::string address(utf8_address.substr(0, utf8_address.find('#')));
+  std::unique_ptr<char, decltype(&g_free)> escaped(
+      g_uri_escape_string(address.c_str(), kKept, FALSE), &g_free);
+  return escaped ? std::string(escaped.get()) : std::string();
 }
 
 bool CurlFetch::Refuses(const std::string& address) const {
