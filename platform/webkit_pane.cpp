@@ -59,6 +59,17 @@ struct WebKitPane::Handlers {
     pane->Launch(uri, "");
   }
 
+  // The engine's process for the pages went away (a crash, or out of
+  // memory): the pane shows nothing until its next navigation.
+  static void ProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                gpointer data) {
+    auto* pane = static_cast<WebKitPane*>(data);
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit"
+                                                                           : "ended by the reader";
+    g_warning("%s: the web process ended (%s)", pane->name().c_str(), why);
+  }
+
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* pane = static_cast<WebKitPane*>(data);
     switch (event) {
@@ -264,6 +275,7 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "notify::title", G_CALLBACK(Handlers::Title), this);
   g_signal_connect(view_, "create", G_CALLBACK(Handlers::Create), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Handlers::ProcessTerminated), this);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
   cancellable_ = g_cancellable_new();
 }
