@@ -97,6 +97,18 @@ TextWriteResult WriteTextCp932(const std::string& path, std::u16string_view text
   return WriteFileAtomic(path, enc.bytes, mode) ? TextWriteResult::kOk : TextWriteResult::kIoError;
 }
 
+const char* WriteFailureText(TextWriteResult result) {
+  switch (result) {
+    case TextWriteResult::kOk:
+      return "";
+    case TextWriteResult::kUnencodable:
+      return "a character has no CP932 form";
+    case TextWriteResult::kIoError:
+      break;
+  }
+  return "the file cannot be written";
+}
+
 bool EnsureDirectory(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);

@@ -26,6 +26,10 @@ enum class TextWriteResult { kOk, kUnencodable, kIoError };
 TextWriteResult WriteTextCp932(const std::string& path, std::u16string_view text,
                                FileMode mode = FileMode::kNormal);
 
+// Why a write did not happen, for the log ("a character has no CP932 form",
+// "the file cannot be written"); empty for kOk.
+const char* WriteFailureText(TextWriteResult result);
+
 // Creates a folder (and its parents) if missing; true when it exists after.
 bool EnsureDirectory(const std::string& path);
 

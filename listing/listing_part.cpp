@@ -22,11 +22,6 @@ constexpr char16_t kNoAddressMessage[] = u"リストのアドレスがありま�
 constexpr char16_t kWaitText[] = u"しばらくお待ち下さい";
 constexpr char16_t kPromptText[] = u"表示したいスレッドをクリックしてください。";
 
-const char* WriteFailure(TextWriteResult result) {
-  return result == TextWriteResult::kUnencodable ? "a character has no CP932 form"
-                                                 : "the file cannot be written";
-}
-
 }  // namespace
 
 ListingPart::~ListingPart() { ctx_.waits.Remove(close_listener_); }
@@ -152,7 +147,7 @@ void ListingPart::WritePage() {
   const std::string path = ListPagePath();
   const TextWriteResult written = WriteTextCp932(path, ListPageFileText(rewrite_->page()));
   if (written != TextWriteResult::kOk) {
-    g_warning("list: %s is not rewritten: %s", path.c_str(), WriteFailure(written));
+    g_warning("list: %s is not rewritten: %s", path.c_str(), WriteFailureText(written));
     Finish(false);
     return;
   }

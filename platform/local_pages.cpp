@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/pane_uri.h"
+
 namespace mirune {
 
 namespace {
@@ -42,13 +44,10 @@ bool LocalPages::HoldsPath(const std::string& path) const {
 
 bool LocalPages::HoldsUri(std::string_view uri) const {
   if (!IsFileUri(uri)) return false;
-  const std::string bare(uri.substr(0, uri.find_first_of("?#")));
-  char* host = nullptr;
-  std::unique_ptr<char, decltype(&g_free)> path(g_filename_from_uri(bare.c_str(), &host, nullptr),
-                                                g_free);
-  const bool this_machine = !host || g_ascii_strcasecmp(host, "localhost") == 0;
-  g_free(host);
-  return path && this_machine && HoldsPath(path.get());
+  std::string host;
+  const std::string path = LocalPathOfUri(uri, &host);
+  const bool this_machine = host.empty() || g_ascii_strcasecmp(host.c_str(), "localhost") == 0;
+  return !path.empty() && this_machine && HoldsPath(path);
 }
 
 }  // namespace mirune

@@ -11,16 +11,28 @@
 
 namespace mirune {
 
+// The local path of a "file:" address, decoded, without query and
+// fragment; empty for any other address or one that GLib cannot turn into a
+// path (a broken escape). `host`, when given, gets the address's host name
+// (empty for none).
+inline std::string LocalPathOfUri(std::string_view uri, std::string* host = nullptr) {
+  const std::string address(uri.substr(0, uri.find_first_of("?#")));
+  gchar* host_name = nullptr;
+  std::unique_ptr<gchar, decltype(&g_free)> path(
+      g_filename_from_uri(address.c_str(), host ? &host_name : nullptr, nullptr), &g_free);
+  if (host) *host = host_name ? host_name : "";
+  g_free(host_name);
+  return path ? std::string(path.get()) : std::string();
+}
+
 // The file name of a "file:" address ("file:///a/b/wb1.htm" -> "wb1.htm"),
 // decoded; empty for any other address, one that ends in "/", or one that
 // GLib cannot turn into a path (a broken escape). Query and fragment are
 // not part of the name.
 inline std::string FileNameOfUri(std::string_view uri) {
-  const std::string address(uri.substr(0, uri.find_first_of("?#")));
-  std::unique_ptr<gchar, decltype(&g_free)> path(
-      g_filename_from_uri(address.c_str(), nullptr, nullptr), &g_free);
-  if (!path) return {};
-  return std::filesystem::path(path.get()).filename().string();
+  const std::string path = LocalPathOfUri(uri);
+  if (path.empty()) return {};
+  return std::filesystem::path(path).filename().string();
 }
 
 // True for an "http:" or "https:" address (scheme in any case): the only

@@ -14,20 +14,6 @@
 
 namespace mirune {
 
-namespace {
-
-// The local path of a "file:" address, without query and fragment; empty
-// when it has none.
-std::string LocalPathOf(const std::string& uri) {
-  const std::string bare = uri.substr(0, uri.find_first_of("?#"));
-  char* path = g_filename_from_uri(bare.c_str(), nullptr, nullptr);
-  std::string out = path ? path : "";
-  g_free(path);
-  return out;
-}
-
-}  // namespace
-
 struct WebKitPane::ResourceRead {
   WebKitPane* pane = nullptr;
   ResourceDone done;
@@ -186,7 +172,7 @@ struct WebKitPane::Handlers {
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
     if (!uri || !IsFileUri(uri)) return false;
-    const std::string path = LocalPathOf(uri);
+    const std::string path = LocalPathOfUri(uri);
     if (!pane->own_request_.empty() && path == pane->own_request_) {
       pane->own_request_.clear();
       return false;
@@ -293,7 +279,7 @@ void WebKitPane::Navigate(const std::u16string& address) {
   std::string uri =
       !address.empty() && address[0] == u'/' ? ToUtf8(FileUri(ToUtf8(address))) : ToUtf8(address);
   if (uri.empty()) uri = "about:blank";
-  own_request_ = IsFileUri(uri) ? LocalPathOf(uri) : std::string();
+  own_request_ = IsFileUri(uri) ? LocalPathOfUri(uri) : std::string();
   ++requested_;
   webkit_web_view_load_uri(view_, uri.c_str());
 }

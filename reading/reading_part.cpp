@@ -177,8 +177,7 @@ void ReadingPart::ShowReplyForm(const std::optional<std::u16string>& page) {
       WriteTextCp932(path, BuildReplyForm(values), FileMode::kOwnerOnly);
   if (written != TextWriteResult::kOk) {
     g_warning("reply form: %s is not rewritten (%s); WB2 shows what it held before", path.c_str(),
-              written == TextWriteResult::kUnencodable ? "a character has no CP932 form"
-                                                       : "the file cannot be written");
+              WriteFailureText(written));
   }
   ctx_.controls.WB2->Navigate(FromUtf8(path));
 }
