@@ -8,19 +8,28 @@
 
 namespace mirune {
 
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
+namespace {
+
+template <typename Char>
+std::vector<std::basic_string<Char>> SplitAtLineEnds(std::basic_string_view<Char> text) {
+  std::vector<std::basic_string<Char>> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r') {
+    if (text[i] == Char('\r')) {
       lines.emplace_back(text.substr(start, i - start));
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (i + 1 < text.size() && text[i + 1] == Char('\n')) ++i;
       start = i + 1;
     }
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;
 }
+
+}  // namespace
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) { return SplitAtLineEnds(text); }
+
+std::vector<std::string> SplitLineBytes(std::string_view bytes) { return SplitAtLineEnds(bytes); }
 
 std::u16string JoinLinesCrLf(const std::vector<std::u16string>& lines) {
   std::u16string out;

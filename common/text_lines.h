@@ -13,6 +13,9 @@ namespace mirune {
 // empty text has no lines, and a text ending in a line end has no empty
 // line after it.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
+// The same on CP932 bytes: CR and LF are never part of a double-byte
+// character, so the bytes split where the decoded text does.
+std::vector<std::string> SplitLineBytes(std::string_view bytes);
 
 // Joins lines, each followed by CR LF.
 std::u16string JoinLinesCrLf(const std::vector<std::u16string>& lines);

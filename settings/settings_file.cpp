@@ -33,19 +33,11 @@ SettingsRead ReadSettingsFile(const std::string& path) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) return read;
   read.file_found = true;
-  // A line ends at CR LF or a lone CR, as everywhere; CR is never part of a
-  // CP932 double-byte character, so the bytes split where the text does.
-  const std::string_view all(*bytes);
-  std::size_t start = 0;
-  while (start < all.size() && read.count < kSettingsLines) {
-    std::size_t cr = all.find('\r', start);
-    std::size_t end = cr == std::string_view::npos ? all.size() : cr;
-    read.raw[read.count] = std::string(all.substr(start, end - start));
-    read.lines[read.count] = DecodeCp932(read.raw[read.count]);
+  for (std::string& line : SplitLineBytes(*bytes)) {
+    if (read.count == kSettingsLines) break;
+    read.lines[read.count] = DecodeCp932(line);
+    read.raw[read.count] = std::move(line);
     ++read.count;
-    if (cr == std::string_view::npos) break;
-    start = cr + 1;
-    if (start < all.size() && all[start] == '\n') ++start;
   }
   return read;
 }
