@@ -69,10 +69,11 @@ struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
-// Runs one transfer on the calling thread. `job`, when given, can stop it
-// from another thread.
-std::optional<std::string> Transfer(const std::string& address, const CurlFetch::Limits& limits,
-                                    CurlFetch::Job* job) {
+// Runs the job's transfer on the calling thread (its worker); the main
+// thread can stop it through the job.
+std::optional<std::string> Transfer(CurlFetch::Job& job) {
+  const std::string& address = job.url;
+  const CurlFetch::Limits& limits = job.limits;
   const std::string url = EscapeFetchAddress(address);
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -104,15 +105,15 @@ std::optional<std::string> Transfer(const std::string& address, const CurlFetch:
 
   CURLM* m = multi.get();
   curl_multi_add_handle(m, c);
-  if (job) {
-    std::lock_guard<std::mutex> lock(job->mutex);
-    job->multi = m;
+  {
+    std::lock_guard<std::mutex> lock(job.mutex);
+    job.multi = m;
   }
   CURLcode result = CURLE_OK;
   bool stopped = false;
   int running = 1;
   while (running > 0) {
-    if (job && job->abort) {
+    if (job.abort) {
       stopped = true;
       break;
     }
@@ -130,9 +131,9 @@ std::optional<std::string> Transfer(const std::string& address, const CurlFetch:
   while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
     if (msg->msg == CURLMSG_DONE) result = msg->data.result;
   }
-  if (job) {
-    std::lock_guard<std::mutex> lock(job->mutex);
-    job->multi = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(job.mutex);
+    job.multi = nullptr;
   }
   curl_multi_remove_handle(m, c);
 
@@ -162,8 +163,7 @@ gboolean DeliverJob(gpointer data) {
 void DropJob(gpointer data) { delete static_cast<std::shared_ptr<CurlFetch::Job>*>(data); }
 
 void RunJob(std::shared_ptr<CurlFetch::Job> job) {
-  std::optional<std::string> bytes =
-      job->refused ? std::nullopt : Transfer(job->url, job->limits, job.get());
+  std::optional<std::string> bytes = job->refused ? std::nullopt : Transfer(*job);
   if (!job->abort) {
     if (bytes) job->body = DecodeCp932(*bytes);
     GSource* source = g_idle_source_new();
@@ -238,11 +238,6 @@ FetchHandle CurlFetch::Start(const std::u16string& address, FetchHandle::Done do
   }
   pending->on_cancel = [job] { job->Stop(); };
   return handle;
-}
-
-std::optional<std::string> CurlFetch::FetchBytes(const std::string& url) const {
-  if (Refuses(url)) return std::nullopt;
-  return Transfer(url, limits_, nullptr);
 }
 
 }  // namespace mirune

@@ -46,9 +46,6 @@ class CurlFetch : public PageFetch {
   // of the thread that called Start.
   FetchHandle Start(const std::u16string& address, FetchHandle::Done done) override;
 
-  // The body's bytes, undecoded (same rules), on the calling thread.
-  std::optional<std::string> FetchBytes(const std::string& url) const;
-
   // Transfers whose worker has not been joined yet.
   std::size_t Workers() const { return workers_.size(); }
 
