@@ -23,6 +23,7 @@
 #include "platform/curl_fetch.h"
 #include "platform/gtk_clipboard.h"
 #include "platform/local_pages.h"
+#include "platform/pane_uri.h"
 #include "platform/webkit_pane.h"
 #include "reading/read_log.h"
 #include "reading/reply_form.h"
@@ -51,13 +52,8 @@ LocalPages OwnFiles(const std::string& app_dir) {
 
 LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
   LocalPages pages = OwnFiles(app_dir);
-  const std::string home = ToUtf8(addresses.HomeBaseUrl);
-  if (IsFileUri(home)) {
-    if (char* dir = g_filename_from_uri(home.c_str(), nullptr, nullptr)) {
-      pages.folders.push_back(dir);
-      g_free(dir);
-    }
-  }
+  const std::string home_dir = LocalPathOfUri(ToUtf8(addresses.HomeBaseUrl));
+  if (!home_dir.empty()) pages.folders.push_back(home_dir);
   return pages;
 }
 
