@@ -60,16 +60,23 @@ struct WebKitPane::Handlers {
     auto* pane = static_cast<WebKitPane*>(data);
     switch (event) {
       case WEBKIT_LOAD_STARTED:
-        pane->started_ = pane->requested_;
+        pane->requests_.Started();
         break;
       case WEBKIT_LOAD_COMMITTED:
-        if (pane->started_ == pane->requested_) pane->navigate_complete2_.emit();
+        if (pane->requests_.CommitIsCurrent()) pane->navigate_complete2_.emit();
         break;
       case WEBKIT_LOAD_FINISHED:
         pane->progress_change_.emit(0, 0);
         break;
       case WEBKIT_LOAD_REDIRECTED:
-        break;
+        return;
+    }
+    // A navigation held behind this load goes to the engine now.
+    if (event != WEBKIT_LOAD_STARTED) {
+      if (std::optional<std::string> next =
+              pane->requests_.LoadEnded(event == WEBKIT_LOAD_COMMITTED)) {
+        pane->Load(*next);
+      }
     }
   }
 
@@ -279,29 +286,37 @@ void WebKitPane::Navigate(const std::u16string& address) {
   std::string uri =
       !address.empty() && address[0] == u'/' ? ToUtf8(FileUri(ToUtf8(address))) : ToUtf8(address);
   if (uri.empty()) uri = "about:blank";
+  if (std::optional<std::string> now =
+          requests_.Navigate(uri, IsFileUri(uri), webkit_web_view_is_loading(view_)))
+    Load(*now);
+}
+
+void WebKitPane::Load(const std::string& uri) {
   own_request_ = IsFileUri(uri) ? LocalPathOfUri(uri) : std::string();
-  ++requested_;
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
 bool WebKitPane::GoBack() {
   if (!webkit_web_view_can_go_back(view_)) return false;
-  ++requested_;
+  requests_.HistoryStep();
   webkit_web_view_go_back(view_);
   return true;
 }
 
 bool WebKitPane::GoForward() {
   if (!webkit_web_view_can_go_forward(view_)) return false;
-  ++requested_;
+  requests_.HistoryStep();
   webkit_web_view_go_forward(view_);
   return true;
 }
 
-void WebKitPane::Stop() { webkit_web_view_stop_loading(view_); }
+void WebKitPane::Stop() {
+  requests_.Stop();
+  webkit_web_view_stop_loading(view_);
+}
 
 void WebKitPane::Refresh() {
-  ++requested_;
+  requests_.HistoryStep();
   webkit_web_view_reload(view_);
 }
 

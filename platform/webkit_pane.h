@@ -10,6 +10,7 @@
 
 #include "core/browser_pane.h"
 #include "platform/local_pages.h"
+#include "platform/pane_requests.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -67,11 +68,9 @@ class WebKitPane : public BrowserPane {
 
   Options options_;
   WebKitWebView* view_ = nullptr;
-  // Every navigation request raises `requested_`; a load that starts takes
-  // the current value. A commit of a load that started before the latest
-  // request belongs to a navigation that was replaced and is not reported.
-  std::uint64_t requested_ = 0;
-  std::uint64_t started_ = 0;
+  // Which navigation the engine is handed when, and whose commit counts.
+  PaneRequests requests_;
+  void Load(const std::string& uri);
   // The local path of the last "file:" address Navigate was given, until
   // its navigation has been allowed.
   std::string own_request_;
