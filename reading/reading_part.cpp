@@ -1,6 +1,7 @@
 #include "reading/reading_part.h"
 
 #include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
 
 #include "common/file_write.h"
@@ -13,7 +14,10 @@
 
 namespace mirune {
 
-ReadingPart::~ReadingPart() { ctx_.waits.Remove(close_listener_); }
+ReadingPart::~ReadingPart() {
+  check_timer_.disconnect();
+  ctx_.waits.Remove(close_listener_);
+}
 
 void ReadingPart::Build(Gtk::Fixed& fixed) {
   close_listener_ = ctx_.waits.OnClose([this] { DropCheck(); });
@@ -125,9 +129,24 @@ void ReadingPart::StartReplyCheck() {
   check_token_ = ctx_.waits.Begin();
   const unsigned generation = ++generation_;
   std::weak_ptr<bool> alive = alive_;
+  // The engine answers once the page has arrived whole; a page that never
+  // does ends the check as a failed fetch would.
+  check_timer_.disconnect();
+  check_timer_ = Glib::signal_timeout().connect(
+      [this, generation, url] {
+        if (generation == generation_) {
+          g_warning("reply form: %s has not finished loading in %lld ms; no reply form",
+                    ToUtf8(url).c_str(), static_cast<long long>(check_limit_.count()));
+          ++generation_;  // the engine's late answer is dropped
+          FinishReplyCheck(url, std::nullopt);
+        }
+        return false;
+      },
+      static_cast<unsigned>(check_limit_.count()));
   ctx_.controls.WB1->MainResourceData(
       [this, alive, generation, url](std::optional<std::u16string> text) {
         if (alive.expired() || generation != generation_) return;
+        check_timer_.disconnect();
         if (text || ctx_.controls.WB1->LocationURL() != url) {
           FinishReplyCheck(url, text);  // dropped there when WB1 has left
         } else {
@@ -160,6 +179,7 @@ void ReadingPart::FinishReplyCheck(const std::u16string& url,
 
 void ReadingPart::DropCheck() {
   ++generation_;
+  check_timer_.disconnect();
   fetch_.Cancel();
   check_token_.Release();
 }

@@ -7,12 +7,16 @@
 // (a fetch only when the engine cannot give it) and waits without blocking
 // the main loop; when WB1 arrives at another page, or goes elsewhere,
 // before the check ends, the check's result is dropped, so WB2 never shows
-// an earlier thread's form.
+// an earlier thread's form. A page that never finishes loading does not
+// hold the check longer than a fetch may take (CheckLimit): the check then
+// ends as a failed fetch does.
 #pragma once
 
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
+#include <sigc++/connection.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +49,10 @@ class ReadingPart {
 
   // True while a reply-form check waits for the page's text.
   bool CheckWaits() const { return check_token_.Held(); }
+  // How long the check waits for the engine's copy of the page: the
+  // fetch's own total limit unless a test sets another.
+  static constexpr std::chrono::milliseconds kCheckLimit{30000};
+  void SetCheckLimit(std::chrono::milliseconds limit) { check_limit_ = limit; }
 
  private:
   void TrackThread();
@@ -69,6 +77,8 @@ class ReadingPart {
   unsigned generation_ = 0;  // raised by every arrival and every drop
   FetchHandle fetch_;
   MainWaits::Token check_token_;
+  std::chrono::milliseconds check_limit_ = kCheckLimit;
+  sigc::connection check_timer_;
   // Lets an engine answer that comes after the part has gone find it gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int close_listener_ = 0;

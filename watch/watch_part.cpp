@@ -60,13 +60,28 @@ void WatchPart::SetTimerEnabled(bool enabled) {
   }
 }
 
+// A tick waits while another handler's fetch waits, but for one tick's
+// time at most: when the next tick comes and that fetch still waits (a page
+// that never finishes must not stop the watch), the tick put off runs then
+// and the new one takes its place. Only the watch's own check, which its
+// fetch's limit ends within a tick, is waited for again. No tick is lost,
+// none runs twice.
 void WatchPart::timUpdate_Timer() {
-  if (ctx_.waits.Busy()) {
-    ++ticks_put_off_;
-    g_debug("update check: a tick waits for the main window's fetch to end");
+  if (!ctx_.waits.Busy()) {
+    RunTick();
     return;
   }
-  RunTick();
+  const bool late = ticks_put_off_ > 0 && !check_.Waiting();
+  if (late) {
+    g_debug("update check: a tick put off for a tick's time runs although a fetch still waits");
+    --ticks_put_off_;
+  }
+  ++ticks_put_off_;
+  if (late) {
+    RunTick();
+  } else {
+    g_debug("update check: a tick waits for the main window's fetch to end");
+  }
 }
 
 void WatchPart::RunTickPutOff() {

@@ -136,22 +136,26 @@ TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
   }
 }
 
-// Ticks that come while a list waits run when it ends, one after the
-// other, each once.
-TEST_F(WaitsTest, TicksDuringAListRunWhenItEndsNeverLostNeverTwice) {
+// A tick that comes while a list waits is put off for one tick's time at
+// most: the next tick runs it although the list still waits, and takes its
+// place; the one left runs when the waits end. Never lost, never twice.
+TEST_F(WaitsTest, TicksDuringAListArePutOffOneTickAtMostNeverLostNeverTwice) {
   MainWindow& w = StartHeld();
   Click(w.button("cmdList"));
   w.watch().timUpdate_Timer();
-  w.watch().timUpdate_Timer();
-  EXPECT_EQ(fetch_.requests.size(), 1u) << "no tick fetches while the list waits";
-  EXPECT_EQ(w.watch().TicksPutOff(), 2);
+  EXPECT_EQ(fetch_.requests.size(), 1u) << "the first tick waits for the list";
+  EXPECT_EQ(w.watch().TicksPutOff(), 1);
   EXPECT_EQ(w.state().update_counter, 0);
 
-  ASSERT_TRUE(fetch_.CompleteNext());  // the list
-  EXPECT_EQ(TextURL(), kPrompt) << "the list ends first";
-  ASSERT_EQ(fetch_.requests.size(), 2u);
+  w.watch().timUpdate_Timer();  // a tick later: the list still waits
+  ASSERT_EQ(fetch_.requests.size(), 2u) << "the tick put off runs one tick late";
   EXPECT_TRUE(RequestFor(1, u"mono"));
-  EXPECT_EQ(w.watch().TicksPutOff(), 1) << "the second waits for the first's check";
+  EXPECT_EQ(w.watch().TicksPutOff(), 1) << "the new tick takes its place";
+  EXPECT_TRUE(w.listing().ListWaits());
+
+  ASSERT_TRUE(fetch_.CompleteNext());  // the list
+  EXPECT_EQ(TextURL(), kPrompt);
+  EXPECT_EQ(fetch_.requests.size(), 2u) << "the one left waits for mono's check";
 
   ASSERT_TRUE(fetch_.CompleteNext());  // mono
   EXPECT_EQ(GetText(*w.controls().Text6), u"ｍｏｎｏ熱チェックしました");
