@@ -128,11 +128,14 @@ void MainWindow::CreatePanes() {
   } else {
     // The three panes share one web process.
     const LocalPages own = OwnPages(folders_.data_dir, addresses_);
-    auto wb1 = std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}, own});
+    // The list's waiting page is never a page of WB1's history to go to.
+    const std::vector<std::string> waiting{ToUtf8(ListingPart::WaitingPageAddress(addresses_))};
+    auto wb1 =
+        std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}, own, waiting});
     WebKitPane* first = wb1.get();
     WB1_ = std::move(wb1);
-    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own});
-    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}, own});
+    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own, {}});
+    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}, own, {}});
   }
   controls_.WB1 = WB1_.get();
   controls_.WB2 = WB2_.get();
@@ -228,9 +231,11 @@ void MainWindow::HoldInput(bool hold) {
   }
 }
 
+// The panes stop first; then a list under way takes WB1 back from its
+// waiting page (a stop after that would stop the step back).
 void MainWindow::commandStop_Click() {
-  listing_->StopList();
   nav_.commandStop_Click();
+  listing_->StopList();
 }
 
 void MainWindow::Form_Load() {

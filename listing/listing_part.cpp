@@ -41,6 +41,13 @@ void ListingPart::Build(Gtk::Fixed& fixed) {
   Place(fixed, chkSaikin_, 12000, 1800, 2655, 495);
 
   cmdList_.signal_clicked().connect(sigc::mem_fun(*this, &ListingPart::cmdList_Click));
+  // Whether the waiting page has arrived decides how a list that ends
+  // without its page leaves it.
+  if (BrowserPane* wb1 = ctx_.controls.WB1) {
+    wb1->signal_navigate_complete2().connect([this, wb1] {
+      if (waits_) waiting_shown_ = wb1->LocationURL() == WaitingPageAddress(ctx_.addresses);
+    });
+  }
   Gtk::Widget& painted = ctx_.controls.textURL ? static_cast<Gtk::Widget&>(*ctx_.controls.textURL)
                                                : static_cast<Gtk::Widget&>(cmdList_);
   pacer_ = std::make_unique<PaintPacer>(painted);
@@ -68,7 +75,8 @@ void ListingPart::cmdList_Click() {
   const int room = RoomIndex(st.para0);
   if (room >= 0 && c.shpChk[room]) c.shpChk[room]->set_fill(kDarkBlue);
 
-  if (c.WB1) c.WB1->Navigate(a.HomeBaseUrl + u"wait_hiko.htm");
+  waiting_shown_ = false;
+  if (c.WB1) c.WB1->Navigate(WaitingPageAddress(ctx_.addresses));
   if (c.textURL) SetText(*c.textURL, u"");
   if (c.textMSGNo) SetText(*c.textMSGNo, u"");
   st.surl.clear();
@@ -164,13 +172,7 @@ void ListingPart::Finish(bool built) {
   if (built) {
     if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
   } else {
-    if (wb1) {
-      if (wb1->LocationURL() == ctx_.addresses.HomeBaseUrl + u"wait_hiko.htm") {
-        wb1->GoBack();
-      } else {
-        wb1->Stop();  // the waiting page has not shown yet
-      }
-    }
+    LeaveWaitingPage();
     // No list page comes to take the flag.
     if (ctx_.state.status == u"list") ctx_.state.status.clear();
   }
@@ -183,10 +185,24 @@ bool ListingPart::StopList() {
   rewrite_.reset();
   g_debug("list: stopped before it was written");
   ShowProgress(kStoppedText);
+  LeaveWaitingPage();
   // No list page comes to take the flag.
   if (ctx_.state.status == u"list") ctx_.state.status.clear();
   EndWait();
   return true;
+}
+
+// The page before the list comes back: a step back over the waiting page
+// once it has arrived, else its load is stopped before it shows.
+void ListingPart::LeaveWaitingPage() {
+  BrowserPane* wb1 = ctx_.controls.WB1;
+  if (!wb1) return;
+  if (waiting_shown_) {
+    wb1->GoBack();
+  } else {
+    wb1->Stop();
+  }
+  waiting_shown_ = false;
 }
 
 void ListingPart::Then(void (ListingPart::*step)()) {

@@ -63,6 +63,11 @@ class ListingPart {
 
   // Where the list page is written.
   std::string ListPagePath() const { return ctx_.state.Path_Name + "wb1.htm"; }
+  // The page WB1 shows while the list is made; panes step over it in their
+  // history.
+  static std::u16string WaitingPageAddress(const Addresses& addresses) {
+    return addresses.HomeBaseUrl + u"wait_hiko.htm";
+  }
 
  private:
   void ShowProgress(const std::u16string& text);
@@ -73,6 +78,7 @@ class ListingPart {
   void RunRewriteStep();
   void WritePage();
   void Finish(bool built);
+  void LeaveWaitingPage();
   void BeginWait();
   void EndWait();
 
@@ -82,7 +88,8 @@ class ListingPart {
   Gtk::Label chkSaikinCaption_;
 
   bool waits_ = false;
-  unsigned generation_ = 0;  // raised by every start and stop
+  bool waiting_shown_ = false;  // WB1 has arrived at the waiting page
+  unsigned generation_ = 0;     // raised by every start and stop
   FetchHandle fetch_;
   MainWaits::Token token_;
   std::unique_ptr<ListRewrite> rewrite_;

@@ -296,18 +296,23 @@ void WebKitPane::Load(const std::string& uri) {
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
-bool WebKitPane::GoBack() {
-  if (!webkit_web_view_can_go_back(view_)) return false;
-  requests_.HistoryStep();
-  webkit_web_view_go_back(view_);
-  return true;
-}
+bool WebKitPane::GoBack() { return HistoryStep(-1); }
 
-bool WebKitPane::GoForward() {
-  if (!webkit_web_view_can_go_forward(view_)) return false;
-  requests_.HistoryStep();
-  webkit_web_view_go_forward(view_);
-  return true;
+bool WebKitPane::GoForward() { return HistoryStep(+1); }
+
+bool WebKitPane::HistoryStep(int direction) {
+  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
+  for (int n = direction;; n += direction) {
+    WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, n);
+    if (!item) return false;
+    const std::string uri = webkit_back_forward_list_item_get_uri(item);
+    bool over = false;
+    for (const std::string& page : options_.step_over) over = over || page == uri;
+    if (over) continue;
+    requests_.HistoryStep();
+    webkit_web_view_go_to_back_forward_list_item(view_, item);
+    return true;
+  }
 }
 
 void WebKitPane::Stop() {

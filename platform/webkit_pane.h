@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/browser_pane.h"
 #include "platform/local_pages.h"
@@ -33,6 +34,9 @@ class WebKitPane : public BrowserPane {
     // The only "file:" pages a page (its links, forms, scripts, frames) may
     // send this pane to; Navigate itself may open any address.
     LocalPages own_pages;
+    // Pages a step back or forward never lands on (the list's waiting
+    // page): the step goes on to the next page of the history.
+    std::vector<std::string> step_over;
   };
 
   explicit WebKitPane(Options options);
@@ -65,6 +69,9 @@ class WebKitPane : public BrowserPane {
   friend struct Handlers;
   struct ResourceRead;  // one MainResourceData under way
   void Launch(const std::string& uri, const std::string& mime);
+  // One step in the history (-1 back, +1 forward) over the pages to step
+  // over; false when there is no page to land on.
+  bool HistoryStep(int direction);
 
   Options options_;
   WebKitWebView* view_ = nullptr;

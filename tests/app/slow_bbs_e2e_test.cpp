@@ -152,6 +152,41 @@ TEST_F(SlowBbsE2E, StopCancelsASlowListAndNothingIsWritten) {
   EXPECT_EQ(TextURL(), u"リストの取得を中止しました。");
 }
 
+// The waiting page goes when the list is stopped (the page before comes
+// back), and a step back from a list page never lands on it.
+TEST_F(SlowBbsE2E, TheWaitingPageNeitherStaysAfterAStopNorInTheHistory) {
+  const std::u16string before = WB1().LocationURL();
+  const std::u16string waiting = window_->addresses().HomeBaseUrl + u"wait_hiko.htm";
+  ASSERT_NE(before, waiting);
+  for (const char* stop : {"commandStop", "Escape"}) {
+    Click(window_->button("cmdList"));
+    ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == waiting; })) << stop;
+    Pump(milliseconds(300));
+    if (std::string(stop) == "Escape") {
+      ASSERT_TRUE(PressShortcut(*window_, "Escape"));
+    } else {
+      Click(window_->button(stop));
+    }
+    EXPECT_FALSE(window_->listing().ListWaits()) << stop;
+    EXPECT_TRUE(WaitFor([&] { return WB1().LocationURL() == before; })) << stop;
+    Pump(milliseconds(500));
+    EXPECT_EQ(WB1().LocationURL(), before) << stop;
+  }
+
+  const std::u16string list_page = FileUri(app_dir_ + "wb1.htm");
+  Click(window_->button("cmdList"));
+  ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == list_page; }, milliseconds(20000)));
+  Pump(milliseconds(300));
+  Click(window_->button("commandBack"));
+  EXPECT_TRUE(WaitFor([&] { return WB1().LocationURL() == before; }))
+      << ToUtf8(WB1().LocationURL());
+  Pump(milliseconds(300));
+  EXPECT_EQ(WB1().LocationURL(), before);
+  Click(window_->button("commandForward"));
+  EXPECT_TRUE(WaitFor([&] { return WB1().LocationURL() == list_page; }))
+      << ToUtf8(WB1().LocationURL());
+}
+
 // Closing while the list's fetch waits: the worker is stopped, not waited
 // for, and the settings file is written with the closing time.
 TEST_F(SlowBbsE2E, ClosingDuringASlowListEndsPromptlyAndSavesTheSettings) {

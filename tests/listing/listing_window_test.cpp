@@ -109,8 +109,11 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
     bool fetched;
     std::u16string base;
     std::u16string textURL;
+    bool waiting_arrived = true;  // WB1 showed the waiting page before the answer
   } cases[] = {
       {"fetch fails", false, u"http://bbs.test/", kFetchFailed},
+      {"fetch fails before the waiting page shows", false, u"http://bbs.test/", kFetchFailed,
+       false},
       // A base address that cannot be written in CP932 stops the write.
       {"page cannot be written", true, u"http://bbs.test/é/", u"ターゲット修正"},
       {"nothing fails", true, u"http://bbs.test/", kPrompt},
@@ -127,6 +130,7 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
     int calls = 0;
     f.fetch.handler = [&](const std::u16string&) -> std::optional<std::u16string> {
       ++calls;
+      if (c.waiting_arrived) f.WB1.CompleteNavigation();
       if (!c.fetched) return std::nullopt;
       return answer;
     };
@@ -149,7 +153,14 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
       // back to where it was.
       EXPECT_EQ(f.WB1.navigations,
                 (std::vector<std::u16string>{thread, f.addresses.HomeBaseUrl + u"wait_hiko.htm"}));
-      EXPECT_EQ(f.WB1.LocationURL(), thread);
+      if (c.waiting_arrived) {
+        EXPECT_EQ(f.WB1.back_calls, 1);
+        EXPECT_EQ(f.WB1.LocationURL(), thread);
+      } else {
+        // Its load is stopped before it shows; no step back past it.
+        EXPECT_EQ(f.WB1.back_calls, 0);
+        EXPECT_GE(f.WB1.stop_calls, 1);
+      }
     }
     EXPECT_FALSE(p.ListWaits());
   }
