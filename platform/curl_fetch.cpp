@@ -92,6 +92,12 @@ std::optional<std::string> Transfer(CurlFetch::Job& job) {
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // A transfer stopped while its host name is still being looked up leaves
+  // the lookup's thread to end on its own: without this, libcurl's threaded
+  // resolver joins it on the way out, and a name that never resolves held
+  // the stopped worker (and the window's close, which joins the workers)
+  // for as long as the system's resolver tries.
+  curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
