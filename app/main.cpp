@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <glib.h>
 #include <gtkmm/application.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -25,6 +26,10 @@ Gio::Application::Flags ApplicationFlags() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Everything the reader and its web engine's processes (which inherit
+  // this) create is the user's alone, whatever the umask it was started
+  // with: the folders 0700, the files 0600 at most.
+  umask(077);
   mirune::PreferCairoRenderer();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;

@@ -21,6 +21,7 @@
 #include "core/room_table.h"
 #include "core/version.h"
 #include "platform/curl_fetch.h"
+#include "platform/engine_session.h"
 #include "platform/gtk_clipboard.h"
 #include "platform/local_pages.h"
 #include "platform/pane_uri.h"
@@ -35,11 +36,14 @@ namespace {
 
 // A folder given by the caller (tests) is used like a portable copy's.
 AppFolders ResolveFolders(const std::string& app_dir) {
-  if (app_dir.empty()) return LocateAppFolders(ExecutableDir(), g_get_user_data_dir());
+  if (app_dir.empty()) {
+    return LocateAppFolders(ExecutableDir(), g_get_user_data_dir(), g_get_user_cache_dir());
+  }
   AppFolders f;
   f.data_dir = WithTrailingSlash(app_dir);
   f.help_dir = f.data_dir + "help/";
   f.helper_path = ExecutableDir() + MIRUNE_BIND_HELPER_NAME;
+  PlaceEngineBeside(f);
   return f;
 }
 
@@ -130,8 +134,11 @@ void MainWindow::CreatePanes() {
     const LocalPages own = OwnPages(folders_.data_dir, addresses_);
     // The list's waiting page is never a page of WB1's history to go to.
     const std::vector<std::string> waiting{ToUtf8(ListingPart::WaitingPageAddress(addresses_))};
-    auto wb1 =
-        std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}, own, waiting});
+    // The engine's data and cache go to this copy's folders, private.
+    engine_ = std::make_unique<EngineSession>(folders_.engine_data_dir, folders_.engine_cache_dir);
+    WebKitPane::Options wb1_options{"WB1", nullptr, false, {}, own, waiting};
+    wb1_options.session = engine_->session();
+    auto wb1 = std::make_unique<WebKitPane>(wb1_options);
     WebKitPane* first = wb1.get();
     WB1_ = std::move(wb1);
     WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own, {}});

@@ -37,6 +37,8 @@
 
 namespace mirune {
 
+class EngineSession;
+
 struct MainWindowOptions {
   // The folder of the user's files (help pages in its help/); empty: this
   // copy's own folders (LocateAppFolders).
@@ -153,6 +155,8 @@ class MainWindow : public Gtk::Window {
   Gtk::Button commandBack_, commandForward_, commandUpdate_, commandHowtouse_, commandEnd_,
       commandCT_, commandSearch_, commandStop_, commandChat2_;
 
+  // The web engine's network session; it outlives the panes it serves.
+  std::unique_ptr<EngineSession> engine_;
   std::unique_ptr<BrowserPane> WB1_, WB2_, WBtmp_;
   RoomButtons rooms_;
   NavigationCommands nav_;

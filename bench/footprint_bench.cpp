@@ -10,7 +10,7 @@
 // Each, once its pages have loaded and settled for 3 s, sums the
 // proportional set size (PSS, /proc/<pid>/smaps_rollup) over itself and
 // every process below it (the web engine's web and network processes). The
-// ratio reader / bare is the figure (aim: 0.6 or less). Needs a display:
+// ratio reader / bare is the figure (aim: 0.45 or less). Needs a display:
 //
 //   xvfb-run -a build/bin/footprint_bench [--rounds N]   (default 3)
 #include <gtk/gtk.h>
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   const double reader_kib = median(readers), bare_kib = median(bares);
   std::printf(
       "whole-tree PSS, median of %d: reader %.1f MiB, bare window %.1f MiB, "
-      "ratio %.2f (aim <= 0.6)\n",
+      "ratio %.2f (aim <= 0.45)\n",
       rounds, reader_kib / 1024.0, bare_kib / 1024.0, reader_kib / bare_kib);
   return 0;
 }

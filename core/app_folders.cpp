@@ -16,7 +16,13 @@ std::string Normal(const std::filesystem::path& p) {
 
 }  // namespace
 
-AppFolders LocateAppFolders(const std::string& exe_dir, const std::string& user_data_home) {
+void PlaceEngineBeside(AppFolders& folders) {
+  folders.engine_data_dir = folders.data_dir + "engine/";
+  folders.engine_cache_dir = folders.data_dir + "engine-cache/";
+}
+
+AppFolders LocateAppFolders(const std::string& exe_dir, const std::string& user_data_home,
+                            const std::string& user_cache_home) {
   namespace fs = std::filesystem;
   const fs::path bin(exe_dir);
   const fs::path installed_help = bin / MIRUNE_HELP_FROM_BIN;
@@ -27,10 +33,13 @@ AppFolders LocateAppFolders(const std::string& exe_dir, const std::string& user_
     f.data_dir = Normal(fs::path(user_data_home) / "mirune");
     f.help_dir = Normal(installed_help);
     f.helper_path = (bin / MIRUNE_HELPER_FROM_BIN / MIRUNE_BIND_HELPER_NAME).lexically_normal();
+    f.engine_data_dir = f.data_dir;
+    f.engine_cache_dir = Normal(fs::path(user_cache_home) / "mirune");
   } else {
     f.data_dir = WithTrailingSlash(exe_dir);
     f.help_dir = f.data_dir + "help/";
     f.helper_path = f.data_dir + MIRUNE_BIND_HELPER_NAME;
+    PlaceEngineBeside(f);
   }
   return f;
 }

@@ -258,8 +258,13 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "allow-file-access-from-file-urls", FALSE,
       "allow-universal-access-from-file-urls", FALSE, nullptr);
   WebKitWebView* related = options_.related ? options_.related->view() : nullptr;
-  view_ = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
+  if (related || !options_.session) {
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
+  } else {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings,
+                                         "network-session", options_.session, nullptr));
+  }
   g_object_unref(settings);
   g_object_ref_sink(view_);
   gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());

@@ -14,6 +14,7 @@
 #include "platform/pane_requests.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitNetworkSession WebKitNetworkSession;
 typedef struct _GCancellable GCancellable;
 
 namespace mirune {
@@ -37,6 +38,9 @@ class WebKitPane : public BrowserPane {
     // Pages a step back or forward never lands on (the list's waiting
     // page): the step goes on to the next page of the history.
     std::vector<std::string> step_over;
+    // The network session of a pane without `related` (null: the
+    // engine's default); a related pane shares its related pane's.
+    WebKitNetworkSession* session = nullptr;
   };
 
   explicit WebKitPane(Options options);

@@ -35,9 +35,14 @@ class AppFoldersTest : public ::testing::Test {
 
 TEST_F(AppFoldersTest, InstalledCopyUsesTheUsersDataFolderAndTheSharedHelp) {
   Touch(installed_help() / "index.htm");
-  const AppFolders f = LocateAppFolders(bin().string() + "/", "/home/hanako/.local/share");
+  const AppFolders f =
+      LocateAppFolders(bin().string() + "/", "/home/hanako/.local/share", "/home/hanako/.cache");
   EXPECT_TRUE(f.installed);
   EXPECT_EQ(f.data_dir, "/home/hanako/.local/share/mirune/");
+  // The web engine's data beside the user's files, its cache in the cache
+  // folder.
+  EXPECT_EQ(f.engine_data_dir, "/home/hanako/.local/share/mirune/");
+  EXPECT_EQ(f.engine_cache_dir, "/home/hanako/.cache/mirune/");
   EXPECT_EQ(f.help_dir, installed_help().string() + "/");
   EXPECT_EQ(f.helper_path,
             (bin() / MIRUNE_HELPER_FROM_BIN / MIRUNE_BIND_HELPER_NAME).lexically_normal().string());
@@ -61,11 +66,14 @@ TEST_F(AppFoldersTest, PortableCopiesKeepEverythingBesideTheExecutable) {
     fs::remove_all(bin() / "help");
     if (c.help_beside) Touch(bin() / "help" / "index.htm");
     if (c.empty_share_help) fs::create_directories(installed_help());
-    const AppFolders f = LocateAppFolders(bin().string() + c.exe_dir_suffix, "/home/hanako/.data");
+    const AppFolders f = LocateAppFolders(bin().string() + c.exe_dir_suffix, "/home/hanako/.data",
+                                          "/home/hanako/.cache");
     EXPECT_FALSE(f.installed);
     EXPECT_EQ(f.data_dir, bin().string() + "/");
     EXPECT_EQ(f.help_dir, bin().string() + "/help/");
     EXPECT_EQ(f.helper_path, bin().string() + "/" MIRUNE_BIND_HELPER_NAME);
+    EXPECT_EQ(f.engine_data_dir, bin().string() + "/engine/");
+    EXPECT_EQ(f.engine_cache_dir, bin().string() + "/engine-cache/");
   }
 }
 
