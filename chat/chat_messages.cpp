@@ -1,5 +1,7 @@
 #include "chat/chat_messages.h"
 
+#include <algorithm>
+
 #include "common/cp932.h"
 
 namespace mirune {
@@ -83,6 +85,19 @@ Datagram DatagramOf(std::u16string_view text) {
   }
   d.bytes = std::move(enc.bytes);
   return d;
+}
+
+std::u16string RowText(std::u16string_view item) {
+  std::size_t n = std::min(item.size(), kRowChars);
+  const bool cut = n < item.size();
+  // Keep a pair whole: a high surrogate at the cut goes with its partner.
+  if (cut && n > 0 && item[n - 1] >= 0xD800 && item[n - 1] <= 0xDBFF) --n;
+  std::u16string row(item.substr(0, n));
+  for (char16_t& c : row) {
+    if (c == u'\0') c = u'\u2400';
+  }
+  if (cut) row += u'…';
+  return row;
 }
 
 }  // namespace mirune

@@ -22,6 +22,13 @@ std::u16string LeaveNotice(std::u16string_view handle, std::u16string_view datet
 // "（" + `handle` + "）　" + the typed text.
 std::u16string ChatLine(std::u16string_view handle, std::u16string_view text);
 
+// What a row of the message list shows of an item: its first kRowChars
+// characters on one line (a surrogate pair is never cut), "…" after a cut,
+// and a NUL as the visible symbol ␀ (a label would end the text there). The
+// item itself is kept whole for copying; no row lays out a 60 KB line.
+inline constexpr std::size_t kRowChars = 1000;
+std::u16string RowText(std::u16string_view item);
+
 // The calling side (OSvr selected) binds 1001 and sends to 1002; the
 // answering side binds 1002 and sends to 1001.
 inline constexpr int kCallingPort = 1001;

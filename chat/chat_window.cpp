@@ -10,6 +10,7 @@
 #include <gtkmm/signallistitemfactory.h>
 #include <gtkmm/stringobject.h>
 #include <gtkmm/stylecontext.h>
+#include <malloc.h>
 
 #include <utility>
 #include <vector>
@@ -38,14 +39,6 @@ window.mirune-chat entry { min-height: 0; padding: 0 3px; }
 window.mirune-chat checkbutton { min-height: 0; padding: 0; }
 window.mirune-chat label.chat-status { border-top: 1px solid alpha(currentColor, 0.3); padding: 2px 4px; }
 )";
-
-// A GtkLabel cuts its text at a NUL; show it as a visible symbol instead.
-Glib::ustring DisplayText(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c == u'\0') c = u'\u2400';
-  }
-  return ToUtf8(text);
-}
 
 }  // namespace
 
@@ -248,6 +241,10 @@ void ChatWindow::Command1_Click() {
   lb_model_->splice(0, lb_model_->get_n_items(), {});
   lb_pending_.clear();
   lb_items_.clear();
+  lb_items_.shrink_to_fit();
+  // The texts and the rows' layouts just freed go back to the system, not
+  // only to the allocator's free lists.
+  malloc_trim(0);
 }
 
 void ChatWindow::Command2_Click() { TInput.set_text(""); }
@@ -280,7 +277,7 @@ bool ChatWindow::SendMessage(const std::u16string& text) {
 void ChatWindow::AppendItem(const std::u16string& text) {
   lb_items_.push_back(text);
   if (lb_items_.size() > kMaxItems) lb_items_.pop_front();
-  lb_pending_.push_back(DisplayText(text));
+  lb_pending_.push_back(ToUtf8(RowText(text)));
   if (lb_pending_.size() > kMaxItems) lb_pending_.pop_front();
   if (!lb_flush_.connected()) {
     lb_flush_ = Glib::signal_idle().connect([this] {

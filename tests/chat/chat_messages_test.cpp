@@ -110,3 +110,35 @@ TEST(ChatMessages, ErrorTextsNameWhatToDo) {
 
 }  // namespace
 }  // namespace mirune
+
+namespace mirune {
+namespace {
+
+// A row shows the first kRowChars characters of its item, never half of a
+// surrogate pair, "…" after a cut, and a NUL as ␀.
+TEST(ChatMessages, RowTextShowsTheStartOfLongItems) {
+  const std::u16string full(kRowChars, u'あ');
+  const std::u16string pair = u"\U0001F600";
+  const struct {
+    const char* name;
+    std::u16string item;
+    std::u16string row;
+  } cases[] = {
+      {"short", u"こんにちは", u"こんにちは"},
+      {"empty", u"", u""},
+      {"exactly the limit", full, full},
+      {"one over", full + u"x", full + u"…"},
+      {"60 KB line", std::u16string(30000, u'漢'), std::u16string(kRowChars, u'漢') + u"…"},
+      {"pair across the cut", std::u16string(kRowChars - 1, u'a') + pair + u"b",
+       std::u16string(kRowChars - 1, u'a') + u"…"},
+      {"pair before the cut", std::u16string(kRowChars - 2, u'a') + pair + u"b",
+       std::u16string(kRowChars - 2, u'a') + pair + u"…"},
+      {"NUL", std::u16string(u"a\0b", 3), u"a\u2400b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowText(c.item), c.row) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace mirune
