@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -190,6 +191,52 @@ TEST_F(ServerTest, IdleConnectionsDoNotHoldThePagesBack) {
     }
     for (int fd : idle) close(fd);
   }
+}
+
+// Clients that trickle their requests, one byte every half second (each
+// within the read timeout, so none of them times out), do not hold the
+// pages back: with 48 of them (more than once stalled the server) a page
+// still comes within a second, while they go on. The flood is bounded:
+// 48 clients, 3 seconds.
+TEST_F(ServerTest, ATrickleOfSlowClientsDoesNotHoldThePagesBack) {
+  constexpr int kClients = 48;
+  std::atomic<bool> done{false};
+  std::vector<int> slow;
+  for (int i = 0; i < kClients; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port_));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    slow.push_back(fd);
+  }
+  std::thread trickle([&] {
+    const std::string request = "GET /hikoshima/ HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (std::size_t at = 0; at < request.size() && !done; ++at) {
+      for (int fd : slow) (void)!send(fd, &request[at], 1, MSG_NOSIGNAL);
+      for (int tick = 0; tick < 5 && !done; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // two bytes each
+  for (int round = 0; round < 3; ++round) {
+    auto client = Client();
+    client.set_connection_timeout(5, 0);
+    client.set_read_timeout(5, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const auto page = client.Get("/hikoshima/");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(page) << "round " << round;
+    EXPECT_EQ(page->status, 200);
+    EXPECT_LT(elapsed, std::chrono::seconds(1)) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  done = true;
+  trickle.join();
+  for (int fd : slow) close(fd);
 }
 
 // A slow BBS on purpose: the request is logged at once, its answer held; a

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "tools/demo_bbs/connection_queue.h"
 #include "tools/demo_bbs/pages.h"
 
 namespace mirune::demo_bbs {
@@ -21,10 +22,10 @@ DemoServer::DemoServer(BbsSite& site, std::function<void(const std::string&)> lo
         res.set_content(EncodePage(ErrorPage(message)), kHtmlType);
         return httplib::Server::HandlerResponse::Handled;
       }));
-  // A client that connects and sends nothing (or stops reading) holds a
-  // worker for a second at most, and there are workers enough that a
-  // handful of such clients do not hold the pages back.
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // A client that connects and sends nothing (or stops reading) holds its
+  // connection's thread for a second at most; one that trickles its
+  // request holds only that thread (ConnectionQueue).
+  server_->new_task_queue = [] { return new ConnectionQueue(); };
   server_->set_read_timeout(1, 0);
   server_->set_write_timeout(1, 0);
   server_->set_keep_alive_timeout(1);

@@ -21,10 +21,6 @@ namespace mirune::demo_bbs {
 // The only address the server binds.
 inline constexpr char kListenHost[] = "127.0.0.1";
 
-// Requests served at once. An idle connection holds one for at most the
-// one-second read timeout.
-inline constexpr std::size_t kWorkers = 32;
-
 class DemoServer {
  public:
   // `log` receives "METHOD /path?query" for every request before it is
