@@ -138,6 +138,7 @@ void MainWindow::CreatePanes() {
     engine_ = std::make_unique<EngineSession>(folders_.engine_data_dir, folders_.engine_cache_dir);
     WebKitPane::Options wb1_options{"WB1", nullptr, false, {}, own, waiting};
     wb1_options.session = engine_->session();
+    wb1_options.context = engine_->context();
     auto wb1 = std::make_unique<WebKitPane>(wb1_options);
     WebKitPane* first = wb1.get();
     WB1_ = std::move(wb1);

@@ -1,12 +1,14 @@
-// The web engine's network session of the main window's panes: its data
-// (site storage, HSTS) and its cache in folders the reader chooses, created
-// owner-only, with the cache model of a document viewer (the BBS's pages
-// are small and plain; the engine keeps little in memory for them).
+// The web engine's network session and web context of the main window's
+// panes: its data (site storage, HSTS) and its cache in folders the reader
+// chooses, created owner-only; the cache model of a document viewer and a
+// small memory limit for the web process (the BBS's pages are small and
+// plain; the engine keeps little in memory for them).
 #pragma once
 
 #include <string>
 
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
+typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace mirune {
 
@@ -18,9 +20,11 @@ class EngineSession {
   EngineSession& operator=(const EngineSession&) = delete;
 
   WebKitNetworkSession* session() const { return session_; }
+  WebKitWebContext* context() const { return context_; }
 
  private:
   WebKitNetworkSession* session_ = nullptr;
+  WebKitWebContext* context_ = nullptr;
 };
 
 // Creates `path` and its missing parents owner-only (0700), and makes

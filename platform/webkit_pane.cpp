@@ -262,8 +262,9 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
     view_ = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
   } else {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings,
-                                         "network-session", options_.session, nullptr));
+    view_ =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "network-session",
+                                     options_.session, "web-context", options_.context, nullptr));
   }
   g_object_unref(settings);
   g_object_ref_sink(view_);

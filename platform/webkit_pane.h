@@ -15,6 +15,7 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
+typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _GCancellable GCancellable;
 
 namespace mirune {
@@ -41,6 +42,7 @@ class WebKitPane : public BrowserPane {
     // The network session of a pane without `related` (null: the
     // engine's default); a related pane shares its related pane's.
     WebKitNetworkSession* session = nullptr;
+    WebKitWebContext* context = nullptr;
   };
 
   explicit WebKitPane(Options options);
