@@ -263,7 +263,7 @@ bool MainWindow::StartUp() {
   if (controls_.textLast_Access) SetText(*controls_.textLast_Access, state_.last_access.ToText());
   state_.para0 = kRoomTable[kHikoshima].key;
   state_.para2 = RoomBaseUrl(addresses_.BbsBaseUrl, kHikoshima);
-  state_.update = 1;
+  state_.update = true;
   // Probe of the default room's read log: a missing file fails start-up.
   std::ifstream probe(state_.Path_Name + "log/hikoshima.log", std::ios::binary);
   return static_cast<bool>(probe);

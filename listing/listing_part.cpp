@@ -60,7 +60,7 @@ void ListingPart::cmdList_Click() {
   const Addresses& a = ctx_.addresses;
 
   if (c.Text5) SetText(*c.Text5, st.para0);
-  st.status = u"list";
+  st.status = PageOrigin::kList;
   if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + u"wb2_default.htm");
   for (Gtk::Entry* box : {c.textMSGNo, c.txtLastCommentNo, c.txtAllComment}) {
     if (box) SetText(*box, u" ");
@@ -172,7 +172,7 @@ void ListingPart::Finish(bool built) {
       }
     }
     // No list page comes to take the flag.
-    if (ctx_.state.status == u"list") ctx_.state.status.clear();
+    if (ctx_.state.status == PageOrigin::kList) ctx_.state.status = PageOrigin::kOther;
   }
   EndWait();
 }
@@ -184,7 +184,7 @@ bool ListingPart::StopList() {
   g_debug("list: stopped before it was written");
   ShowProgress(kStoppedText);
   // No list page comes to take the flag.
-  if (ctx_.state.status == u"list") ctx_.state.status.clear();
+  if (ctx_.state.status == PageOrigin::kList) ctx_.state.status = PageOrigin::kOther;
   EndWait();
   return true;
 }

@@ -47,10 +47,10 @@ std::u16string BuildReplyForm(const ReplyFormValues& v) {
   return UndecodableAsQuestionMark(std::move(page));
 }
 
-LowerPaneRule ChooseLowerPaneRule(const std::u16string& bbs_number, const std::u16string& status) {
+LowerPaneRule ChooseLowerPaneRule(const std::u16string& bbs_number, PageOrigin status) {
   if (bbs_number.empty()) return LowerPaneRule::kHelpPage;
-  if (status == u"list") return LowerPaneRule::kAfterList;
-  if (status == u"rolling") return LowerPaneRule::kAfterRadio;
+  if (status == PageOrigin::kList) return LowerPaneRule::kAfterList;
+  if (status == PageOrigin::kRolling) return LowerPaneRule::kAfterRadio;
   return LowerPaneRule::kReplyForm;
 }
 

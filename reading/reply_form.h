@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/page_origin.h"
+
 namespace mirune {
 
 // The text on a thread page that can be answered.
@@ -33,7 +35,7 @@ enum class LowerPaneRule {
   kAfterRadio,  // a "rolling" radio button: the other station's programme
   kReplyForm,   // otherwise: the reply form when the page can be answered
 };
-LowerPaneRule ChooseLowerPaneRule(const std::u16string& bbs_number, const std::u16string& status);
+LowerPaneRule ChooseLowerPaneRule(const std::u16string& bbs_number, PageOrigin status);
 
 // The title box shows the page's title, but nothing for the reader's own
 // pages "wb1.htm" and "default.htm".

@@ -33,9 +33,9 @@ TEST_F(LifecycleTest, StartUpWithSettingsAndReadLog) {
   EXPECT_EQ(WB2().navigations, std::vector<std::u16string>{u"file:///help/index2.htm"});
   EXPECT_EQ(s.para0, u"hikoshima");
   EXPECT_EQ(s.para2, u"http://bbs.test/hikoshima/");
-  EXPECT_EQ(s.update, 1);
+  EXPECT_TRUE(s.update);
   EXPECT_EQ(s.update_counter, 0);
-  EXPECT_TRUE(s.status.empty());
+  EXPECT_EQ(s.status, PageOrigin::kOther);
   EXPECT_TRUE(s.bbs_number.empty());
   EXPECT_EQ(GetText(*w.controls().textIP), FromUtf8(LocalIpv4()));
   EXPECT_EQ(w.get_title(), "みるね  Ver.2.3");
@@ -51,7 +51,7 @@ TEST_F(LifecycleTest, MissingReadLogRunsTheFallbackThenActivationRereads) {
   EXPECT_EQ(s.handle, u"太郎");
   EXPECT_EQ(s.homepage, u"http://taro.test/");
   EXPECT_EQ(s.para0, u"hikoshima");
-  EXPECT_EQ(s.update, 1);
+  EXPECT_TRUE(s.update);
   EXPECT_EQ(WB1().navigations.size(), 1u);
   EXPECT_EQ(WB2().navigations.size(), 1u);
   // The log folder is made at start-up; the read log itself is not.
@@ -82,7 +82,7 @@ TEST_F(LifecycleTest, MissingSettingsFileStopsStartUpAtTheRead) {
   EXPECT_TRUE(WB2().navigations.empty());
   EXPECT_TRUE(s.para0.empty());
   EXPECT_TRUE(s.para2.empty());
-  EXPECT_EQ(s.update, 0);
+  EXPECT_FALSE(s.update);
   EXPECT_EQ(s.Path_Name, app_dir());
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "log"));
 }

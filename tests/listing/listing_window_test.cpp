@@ -75,7 +75,7 @@ TEST_F(ListingWindowTest, ListsTheSearchAnswerSinceTheLastAccess) {
   EXPECT_EQ(ListFile(), Cp932(u"<html>●</small><a href=\"http://bbs.test/hikoshima/bbs/"
                               u"000123.html\" >題?</a>\r\n"));
   EXPECT_EQ(Text(fx.controls.textURL), kPrompt);
-  EXPECT_EQ(fx.state.status, u"list");
+  EXPECT_EQ(fx.state.status, PageOrigin::kList);
   EXPECT_EQ(Text(fx.controls.Text5), u"hikoshima");
   EXPECT_EQ(Text(fx.controls.textMSGNo), u"");
   EXPECT_EQ(Text(fx.controls.txtAllComment), u" ");
@@ -201,7 +201,7 @@ TEST_F(ListingWindowTest, WithoutAnAddressSaysSoInsteadOfFetching) {
     EXPECT_TRUE(fx.fetch.requests.empty());
     EXPECT_EQ(Text(fx.controls.textURL), u"リストのアドレスがありません。部屋を選んでください。");
     EXPECT_EQ(fx.WB1.navigations, (std::vector<std::u16string>{WaitPage()}));
-    EXPECT_EQ(fx.state.status, u"list");
+    EXPECT_EQ(fx.state.status, PageOrigin::kList);
     EXPECT_EQ(ReadFileBytes(fx.path("wb1.htm")), "previous list\r\n");
   }
   // Six characters are enough to try.

@@ -46,16 +46,16 @@ TEST(ReplyFormTest, UndecodableCharacterInAValueCanStillBeWritten) {
 
 TEST(ReplyFormTest, LowerPaneRulesInOrder) {
   const struct {
-    std::u16string bbs_number, status;
+    std::u16string bbs_number;
+    PageOrigin status;
     LowerPaneRule rule;
   } cases[] = {
-      {u"", u"", LowerPaneRule::kHelpPage},
-      {u"", u"list", LowerPaneRule::kHelpPage},
-      {u"", u"rolling", LowerPaneRule::kHelpPage},
-      {u"123456", u"list", LowerPaneRule::kAfterList},
-      {u"123456", u"rolling", LowerPaneRule::kAfterRadio},
-      {u"123456", u"", LowerPaneRule::kReplyForm},
-      {u"123456", u"List", LowerPaneRule::kReplyForm},  // exact comparison
+      {u"", PageOrigin::kOther, LowerPaneRule::kHelpPage},
+      {u"", PageOrigin::kList, LowerPaneRule::kHelpPage},
+      {u"", PageOrigin::kRolling, LowerPaneRule::kHelpPage},
+      {u"123456", PageOrigin::kList, LowerPaneRule::kAfterList},
+      {u"123456", PageOrigin::kRolling, LowerPaneRule::kAfterRadio},
+      {u"123456", PageOrigin::kOther, LowerPaneRule::kReplyForm},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseLowerPaneRule(c.bbs_number, c.status), c.rule);
