@@ -51,6 +51,8 @@ struct MainWindowOptions {
   // Where the update watch announces new posts; null: the desktop's
   // notifications through `app`.
   NotificationSink* notifications = nullptr;
+  // The application's poster details; null: the window makes its own.
+  std::shared_ptr<PosterSettings> poster;
 };
 
 class MainWindow : public Gtk::Window {
@@ -76,7 +78,8 @@ class MainWindow : public Gtk::Window {
   MainWaits& waits() { return waits_; }
 
   void Form_Load();
-  // Re-reads the settings file into the poster fields and last_access.
+  // Re-reads the settings file into the poster details. last_access stays:
+  // it is what the last-access box shows, until the close stores the time.
   void Form_Activate();
   // Stamps last_access with the clock and writes the settings file. Runs
   // once, from the close box or the End button; never refuses the close.
@@ -124,7 +127,9 @@ class MainWindow : public Gtk::Window {
   bool StartUp();
   void StartUpFallback();
   void RemoveLeftovers();
-  bool LoadSettings();
+  // Reads the settings file into the poster details and, when asked, into
+  // last_access; true when all five lines were read.
+  bool LoadSettings(bool with_last_access);
   void SaveSettings();
   void BuildShortcuts();
   void AddApplicationActions();

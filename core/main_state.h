@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/datetime.h"
@@ -24,15 +25,16 @@
 #include "core/main_waits.h"
 #include "core/page_fetch.h"
 #include "core/page_origin.h"
+#include "core/poster_settings.h"
 #include "core/room_table.h"
 
 namespace mirune {
 
 struct MainState {
-  std::u16string handle;    // poster name
-  std::u16string pass;      // deletion password
-  std::u16string mail;      // poster mail address
-  std::u16string homepage;  // poster home-page address
+  // The poster details (handle, pass, mail, homepage): the application's
+  // one model, shared with the settings dialog and the chat window, which
+  // may outlive this window.
+  std::shared_ptr<PosterSettings> poster = std::make_shared<PosterSettings>();
   LastAccess last_access;
   std::string Path_Name;                   // application directory, ending in "/"
   std::u16string para0;                    // current room key

@@ -169,8 +169,14 @@ void ReadingPart::ShowReplyForm(const std::optional<std::u16string>& page) {
   MainState& s = ctx_.state;
   if (!page || page->find(kReplyMarker) == std::u16string::npos) return;
   const std::string path = s.Path_Name + kReplyFormFileName;
-  const ReplyFormValues values{
-      ctx_.addresses.BbsBaseUrl, s.para0, s.bbs_number, s.handle, s.pass, s.mail, s.homepage};
+  const PosterFields& poster = s.poster->fields();
+  const ReplyFormValues values{ctx_.addresses.BbsBaseUrl,
+                               s.para0,
+                               s.bbs_number,
+                               poster.handle,
+                               poster.pass,
+                               poster.mail,
+                               poster.homepage};
   // The page holds the deletion password: owner-only. When it cannot be
   // written, WB2 still goes to the file and shows what it held before.
   const TextWriteResult written =

@@ -14,6 +14,7 @@
 #include "tests/fakes/find_widget.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"
+#include "tests/fakes/poster.h"
 
 namespace mirune {
 namespace {
@@ -29,10 +30,10 @@ class ReadingWindowTest : public ::testing::Test {
  protected:
   ReadingWindowTest() : part(f.context()) {
     part.Build(f.fixed);
-    f.state.handle = u"太郎\"&";
-    f.state.pass = u"pw";
-    f.state.mail = u"taro@example.jp";
-    f.state.homepage = u"http://home.test/";
+    testing::SetPosterField(f.state, &PosterFields::handle, u"太郎\"&");
+    testing::SetPosterField(f.state, &PosterFields::pass, u"pw");
+    testing::SetPosterField(f.state, &PosterFields::mail, u"taro@example.jp");
+    testing::SetPosterField(f.state, &PosterFields::homepage, u"http://home.test/");
   }
 
   // WB1 arrives at `url` (title `title`), whose text the fetch answers.
