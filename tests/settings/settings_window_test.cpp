@@ -173,6 +173,32 @@ TEST_F(SettingsDialogTest, SavingWritesTheBoxesAsTypedWithLineFiveAsTheFileHolds
   EXPECT_EQ(fx_.state.poster->fields(), (PosterFields{u" 花子 ", u"secret", u"m@x", u"http://h/"}));
 }
 
+// Readers of the poster details hear of a save that changes them, once; a
+// save that changes nothing, or a close without saving, tells nobody.
+TEST_F(SettingsDialogTest, SaveThatChangesTheDetailsEmitsChangedOnce) {
+  WriteIni(kFile);
+  int changed = 0;
+  fx_.state.poster->signal_changed().connect([&] { ++changed; });
+  const struct {
+    const char* name;
+    const char* button;
+    std::u16string typed;
+    int changes;
+  } steps[] = {
+      {"save with a new name", "cmdSetteiClose", u"hanako", 1},
+      {"save without a change", "cmdSetteiClose", u"hanako", 0},
+      {"close without saving", "Command1", u"jiro", 0},
+  };
+  for (const auto& step : steps) {
+    changed = 0;
+    SettingsDialog& d = Open();
+    SetBox(d, "txtName", step.typed);
+    Click(Get<Gtk::Button>(d, step.button));
+    EXPECT_EQ(changed, step.changes) << step.name;
+  }
+  EXPECT_EQ(fx_.state.poster->fields().handle, u"hanako");
+}
+
 TEST_F(SettingsDialogTest, ClosingWithoutSavingLeavesTheFile) {
   // A sixth line and a lone LF: all kept.
   const std::string bytes = kFile + "extra\r\n\x82\xa0\nx";
