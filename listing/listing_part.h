@@ -71,7 +71,8 @@ class ListingPart {
   void Then(void (ListingPart::*step)());
   void RewriteStep();
   void RunRewriteStep();
-  void WritePage();
+  // Writes wb1.htm and shows `done_text` in textURL, then finishes.
+  void WritePage(const std::u16string& text, const char16_t* done_text);
   void Finish(bool built);
   void BeginWait();
   void EndWait();
@@ -82,6 +83,7 @@ class ListingPart {
   Gtk::Label chkSaikinCaption_;
 
   bool waits_ = false;
+  bool bad_date_ = false;    // the last access of the list under way is no date-time text
   unsigned generation_ = 0;  // raised by every start and stop
   FetchHandle fetch_;
   MainWaits::Token token_;

@@ -85,6 +85,49 @@ TEST_F(ListingWindowTest, ListsTheSearchAnswerSinceTheLastAccess) {
   EXPECT_EQ(fx.WB1.navigations, (std::vector<std::u16string>{WaitPage(), ListPath()}));
 }
 
+// An answer that holds no thread list (the BBS's error page) is shown as it
+// came, and textURL does not ask for a click on a thread; a last access that
+// is no date-time text is said first, while the query goes out as before.
+TEST_F(ListingWindowTest, AnswerWithoutAListAndALastAccessThatIsNoDate) {
+  const std::u16string error_page =
+      u"<html><title>エラー</title><p>日付の指定が正しくありません。</p></html>";
+  const std::u16string bad_date =
+      u"「前回のアクセス」が日時ではありません（例 2001/01/20 9:05:03）。";
+  const std::u16string no_list =
+      u"リストを作れませんでした。掲示板の答えをそのまま表示しています。";
+  const struct {
+    const char* name;
+    std::u16string last_access;
+    std::u16string by_bm_bd;  // the start date as the query carries it
+    bool answer_is_list;
+    std::u16string said;
+  } cases[] = {
+      {"date and list", u"2001/01/10 21:05:33", u"by=2001&bm=01&bd=10", true, kPrompt},
+      {"date, error page", u"2001/01/10 21:05:33", u"by=2001&bm=01&bd=10", false, no_list},
+      {"empty date, error page", u"", u"by=&bm=&bd=", false, bad_date + no_list},
+      {"words, error page", u"きのうの夜", u"by=きのうの&bm=&bd=", false, bad_date + no_list},
+      {"no such day, list", u"2001/02/30 1:00:00", u"by=2001&bm=02&bd=30", true,
+       bad_date + kPrompt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx.state.last_access = LastAccess::FromText(c.last_access);
+    fx.fetch.requests.clear();
+    fx.fetch.handler = [&](const std::u16string&) -> std::optional<std::u16string> {
+      return c.answer_is_list ? Answer(u"<a href=\"../a.html\">a</a>") : error_page;
+    };
+    part.cmdList_Click();
+    ASSERT_EQ(fx.fetch.requests.size(), 1u);
+    EXPECT_NE(fx.fetch.requests[0].find(c.by_bm_bd), std::u16string::npos)
+        << ToUtf8(fx.fetch.requests[0]);
+    EXPECT_EQ(Text(fx.controls.textURL), c.said);
+    EXPECT_EQ(fx.WB1.last_navigation(), ListPath());
+    if (!c.answer_is_list) {
+      EXPECT_EQ(ListFile(), Cp932(error_page + u"\r\n"));
+    }
+  }
+}
+
 TEST_F(ListingWindowTest, UntickedListsTheRoomTopPage) {
   fx.state.para0 = u"ube";
   fx.state.para2 = u"http://bbs.test/ube/";
@@ -120,6 +163,7 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
     MainFixture f("listing");
     ListingPart p(f.context());
     p.Build(f.fixed);
+    f.state.last_access = LastAccess::FromText(u"2001/01/10 21:05:33");
     f.addresses.BbsBaseUrl = c.base;
     ASSERT_TRUE(WriteFileAtomic(f.path("wb1.htm"), "previous list\r\n"));
     const std::u16string thread = u"http://bbs.test/hikoshima/123.html";
