@@ -148,6 +148,10 @@ void MainWindow::CreatePanes() {
     reading_->WB1_NavigateComplete2();
   });
   WB1_->signal_progress_change().connect(sigc::mem_fun(*this, &MainWindow::WB1_ProgressChange));
+  for (BrowserPane* pane : {WB1_.get(), WB2_.get(), WBtmp_.get()}) {
+    pane->signal_status_text().connect(
+        [this](const std::u16string& text) { statusbar_.push(ToUtf8(text)); });
+  }
 }
 
 void MainWindow::BuildParts() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtkmm/application.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
@@ -11,6 +12,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/statusbar.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -113,6 +115,9 @@ class MainWindow : public Gtk::Window {
   // Any widget of the window's layout by its control name, or nullptr.
   Gtk::Widget* find_control(const std::string& name);
   Gtk::Fixed& fixed() { return fixed_; }
+  // Under the fixed client area: what the panes tell the user (a download
+  // saved, no application for what a pane was sent to).
+  Gtk::Statusbar& statusbar() { return statusbar_; }
   const AppFolders& folders() const { return folders_; }
 
  private:
@@ -150,6 +155,8 @@ class MainWindow : public Gtk::Window {
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;  // outlives the frame that holds it
   FixedFrame frame_;
+  Gtk::Box outer_{Gtk::Orientation::VERTICAL};  // the client area, then the status bar
+  Gtk::Statusbar statusbar_;
   ColorBox Shape12_;
   Gtk::Entry textURL_, textMSGNo_, txtAllComment_, txtLastCommentNo_, textIP_;
   Gtk::Entry Text5_, Text6_, Text7_, Text8_, txtTmp_;
