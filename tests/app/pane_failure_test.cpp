@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <gio/gio.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/utf.h"
 #include "platform/webkit_pane.h"
@@ -170,6 +172,72 @@ TEST_F(PaneFailureE2E, FailedLoadShowsTheReadersPageAndIsNoArrival) {
     ASSERT_TRUE(WaitFor([&] { return completes_ == 1; }));
     EXPECT_EQ(pane_->LocationURL(), HelpPage("index.htm"));
   }
+}
+
+// What the status bar is told: a download's place, and that nothing on the
+// desktop opens a playlist a hand-over pane was sent to.
+class PaneStatusE2E : public ::testing::Test {
+ protected:
+  void Make(bool hand_over) {
+    WebKitPane::Options o;
+    o.name = hand_over ? "WBtmp" : "WB1";
+    o.hand_over = hand_over;
+    pane_ = std::make_unique<WebKitPane>(o);
+    pane_->signal_status_text().connect(
+        [this](const std::u16string& text) { said_.push_back(ToUtf8(text)); });
+    window_.set_child(*pane_->widget());
+    window_.present();
+  }
+  void TearDown() override {
+    window_.unset_child();
+    pane_.reset();
+    window_.destroy();
+  }
+  bool Said(const std::string& start) {
+    for (const std::string& s : said_) {
+      if (s.rfind(start, 0) == 0) return true;
+    }
+    return false;
+  }
+  Gtk::Window window_;
+  std::unique_ptr<WebKitPane> pane_;
+  std::vector<std::string> said_;
+  LoopbackServer server_;
+};
+
+TEST_F(PaneStatusE2E, DownloadGoesToTheDownloadFolderAndTheStatusBarSaysWhere) {
+  server_.server().Get("/file.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Disposition", "attachment; filename=\"mirune-dl-test.txt\"");
+    res.set_content("saved bytes", "application/octet-stream");
+  });
+  ASSERT_TRUE(server_.Start());
+  Make(false);
+  pane_->Navigate(FromUtf8(server_.url("/file.txt")));
+  ASSERT_TRUE(WaitFor([&] { return Said("保存しました: "); }, std::chrono::seconds(20)));
+  std::string path;
+  for (const std::string& s : said_) {
+    if (s.rfind("保存しました: ", 0) == 0) path = s.substr(std::string("保存しました: ").size());
+  }
+  std::unique_ptr<gchar, decltype(&g_free)> folder(g_path_get_dirname(path.c_str()), &g_free);
+  EXPECT_EQ(std::string(folder.get()), DownloadFolder());
+  gchar* bytes = nullptr;
+  ASSERT_TRUE(g_file_get_contents(path.c_str(), &bytes, nullptr, nullptr)) << path;
+  EXPECT_STREQ(bytes, "saved bytes");
+  g_free(bytes);
+  g_remove(path.c_str());
+}
+
+TEST_F(PaneStatusE2E, PlaylistWithNoPlayerIsSaidInTheStatusBar) {
+  if (g_app_info_get_default_for_type("audio/x-pn-realaudio", TRUE) ||
+      g_app_info_get_default_for_uri_scheme("http")) {
+    GTEST_SKIP() << "this desktop has a player or a web browser";
+  }
+  Make(true);
+  pane_->Navigate(u"http://127.0.0.1:9/station.ram");
+  ASSERT_TRUE(WaitFor([&] { return !said_.empty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(said_.back(),
+            "再生するアプリケーションが見つかりません（audio/x-pn-realaudio）: "
+            "http://127.0.0.1:9/station.ram");
 }
 
 }  // namespace
