@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/renderer.h"
 #include "core/install_layout.h"
+#include "core/poster_settings.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     });
     mirune::MainWindowOptions options;
     options.app = app;
+    // The poster details belong to the application: the settings dialog
+    // and the chat window read them after the main window has gone.
+    options.poster = std::make_shared<mirune::PosterSettings>();
     // The program ends when its last window has closed: the settings dialog
     // and the chat window may outlive the main window.
     status = app->make_window_and_run<mirune::MainWindow>(argc, argv, options);

@@ -61,6 +61,11 @@ LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
   return pages;
 }
 
+// A first start lists the threads of the last week, and shows this page in
+// the lower pane.
+constexpr int kFirstRunDays = 7;
+constexpr char16_t kFirstRunPage[] = u"firstrun.htm";
+
 constexpr int kClientWidthPx = 983;   // 14745 twips
 constexpr int kClientHeightPx = 712;  // 10680 twips
 
@@ -82,6 +87,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       frame_(kClientWidthPx, kClientHeightPx),
       rooms_(context()),
       nav_(context()) {
+  if (options_.poster) state_.poster = options_.poster;
   set_title("みるね  Ver." MIRUNE_VERSION);
   set_resizable(false);
   controls_.window = this;
@@ -153,6 +159,10 @@ void MainWindow::CreatePanes() {
     reading_->WB1_NavigateComplete2();
   });
   WB1_->signal_progress_change().connect(sigc::mem_fun(*this, &MainWindow::WB1_ProgressChange));
+  for (BrowserPane* pane : {WB1_.get(), WB2_.get(), WBtmp_.get()}) {
+    pane->signal_status_text().connect(
+        [this](const std::u16string& text) { statusbar_.push(ToUtf8(text)); });
+  }
 }
 
 void MainWindow::BuildParts() {
@@ -269,17 +279,26 @@ bool MainWindow::StartUp() {
   SetText(*controls_.textIP, FromUtf8(LocalIpv4()));
   // The window's place on the screen belongs to the window manager; with
   // none (as under Xvfb) it sits at the top-left corner.
-  if (!LoadSettings()) return false;
+  // A settings file that cannot be read no longer ends start-up here: the
+  // room and the watch are set up all the same (an unset room would file
+  // thread visits under log/.log), and the fallback runs at the end.
+  const bool settings_read = LoadSettings(true);
+  // A first start has no settings file: the lower pane says where the
+  // poster details are set, and the list reaches back a week.
+  const bool first_run = !settings_read_.file_found;
+  if (first_run) {
+    state_.last_access = LastAccess::FromDateTime(DaysBefore(clock_->Now(), kFirstRunDays));
+  }
   WB1_->Navigate(addresses_.HomeBaseUrl + u"index.htm");
-  WB2_->Navigate(addresses_.HomeBaseUrl + u"index2.htm");
+  WB2_->Navigate(addresses_.HomeBaseUrl + (first_run ? kFirstRunPage : u"index2.htm"));
   // Filling the box runs its change handler, which copies the text back.
   if (controls_.textLast_Access) SetText(*controls_.textLast_Access, state_.last_access.ToText());
   state_.para0 = kRoomTable[kHikoshima].key;
   state_.para2 = RoomBaseUrl(addresses_.BbsBaseUrl, kHikoshima);
-  state_.update = 1;
+  state_.update = true;
   // Probe of the default room's read log: a missing file fails start-up.
   std::ifstream probe(state_.Path_Name + "log/hikoshima.log", std::ios::binary);
-  return static_cast<bool>(probe);
+  return settings_read && static_cast<bool>(probe);
 }
 
 // A write cut short (a kill, a power cut) can leave its temporary file
@@ -293,17 +312,13 @@ void MainWindow::RemoveLeftovers() {
   RemoveWriteLeftovers(files);
 }
 
-void MainWindow::StartUpFallback() {
-  state_.handle = kPlaceholderHandle;
-  state_.pass = kPlaceholderPass;
-  state_.mail = kPlaceholderMail;
-  state_.homepage = kPlaceholderHomepage;
-}
+void MainWindow::StartUpFallback() { state_.poster->Set(PlaceholderFields()); }
 
 void MainWindow::Form_Activate() {
   // No fallback: a missing or short file leaves the fields not read as
-  // they were.
-  LoadSettings();
+  // they were. The last access is not read back: the box may hold the
+  // user's correction, and リスト uses what the box shows.
+  LoadSettings(false);
 }
 
 void MainWindow::Form_Unload() {
@@ -321,20 +336,19 @@ void MainWindow::commandEnd_Click() {
   close();  // runs Form_Unload, which writes the file again with the closing time
 }
 
-bool MainWindow::LoadSettings() {
+bool MainWindow::LoadSettings(bool with_last_access) {
   SettingsRead read = ReadSettingsFile(state_.Path_Name + kSettingsFileName);
-  PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
-  bool ok = ApplySettingsRead(read, fields, state_.last_access);
+  PosterFields fields = state_.poster->fields();
+  LastAccess last_access = state_.last_access;
+  const bool ok = ApplySettingsRead(read, fields, last_access);
   settings_read_ = std::move(read);
-  state_.handle = fields.handle;
-  state_.pass = fields.pass;
-  state_.mail = fields.mail;
-  state_.homepage = fields.homepage;
+  state_.poster->Set(std::move(fields));
+  if (with_last_access) state_.last_access = last_access;
   return ok;
 }
 
 void MainWindow::SaveSettings() {
-  PosterFields fields{state_.handle, state_.pass, state_.mail, state_.homepage};
+  const PosterFields& fields = state_.poster->fields();
   // A close always saves: a field the file held in a form CP932 cannot take
   // back is written as read, and a changed one as far as CP932 holds it.
   const std::string path = state_.Path_Name + kSettingsFileName;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtkmm/application.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
@@ -11,6 +12,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/statusbar.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -53,6 +55,8 @@ struct MainWindowOptions {
   // Where the update watch announces new posts; null: the desktop's
   // notifications through `app`.
   NotificationSink* notifications = nullptr;
+  // The application's poster details; null: the window makes its own.
+  std::shared_ptr<PosterSettings> poster;
 };
 
 class MainWindow : public Gtk::Window {
@@ -78,7 +82,8 @@ class MainWindow : public Gtk::Window {
   MainWaits& waits() { return waits_; }
 
   void Form_Load();
-  // Re-reads the settings file into the poster fields and last_access.
+  // Re-reads the settings file into the poster details. last_access stays:
+  // it is what the last-access box shows, until the close stores the time.
   void Form_Activate();
   // Stamps last_access with the clock and writes the settings file. Runs
   // once, from the close box or the End button; never refuses the close.
@@ -112,6 +117,9 @@ class MainWindow : public Gtk::Window {
   // Any widget of the window's layout by its control name, or nullptr.
   Gtk::Widget* find_control(const std::string& name);
   Gtk::Fixed& fixed() { return fixed_; }
+  // Under the fixed client area: what the panes tell the user (a download
+  // saved, no application for what a pane was sent to).
+  Gtk::Statusbar& statusbar() { return statusbar_; }
   const AppFolders& folders() const { return folders_; }
 
  private:
@@ -126,7 +134,9 @@ class MainWindow : public Gtk::Window {
   bool StartUp();
   void StartUpFallback();
   void RemoveLeftovers();
-  bool LoadSettings();
+  // Reads the settings file into the poster details and, when asked, into
+  // last_access; true when all five lines were read.
+  bool LoadSettings(bool with_last_access);
   void SaveSettings();
   void BuildShortcuts();
   void AddApplicationActions();
@@ -147,6 +157,8 @@ class MainWindow : public Gtk::Window {
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;  // outlives the frame that holds it
   FixedFrame frame_;
+  Gtk::Box outer_{Gtk::Orientation::VERTICAL};  // the client area, then the status bar
+  Gtk::Statusbar statusbar_;
   ColorBox Shape12_;
   Gtk::Entry textURL_, textMSGNo_, txtAllComment_, txtLastCommentNo_, textIP_;
   Gtk::Entry Text5_, Text6_, Text7_, Text8_, txtTmp_;

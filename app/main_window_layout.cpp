@@ -61,7 +61,10 @@ void MainWindow::BuildControls() {
                                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
   add_css_class("mirune-main");
-  set_child(frame_);
+  set_child(outer_);
+  outer_.append(frame_);
+  outer_.append(statusbar_);
+  statusbar_.set_name("statusbar");
   frame_.set_child(fixed_);
   Gtk::Fixed& f = fixed_;
 

@@ -36,8 +36,7 @@ void ChatPart::commandChat_Click() {
     open->present();
     return;
   }
-  auto* window =
-      new ChatWindow(ctx_.state.Path_Name, clock_, make_socket_(), FromUtf8(helper_path_));
+  auto* window = new ChatWindow(ctx_.state.poster, clock_, make_socket_(), FromUtf8(helper_path_));
   *open_ = window;
   window->signal_hide().connect([open = open_, window] {
     *open = nullptr;

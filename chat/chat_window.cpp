@@ -22,7 +22,6 @@
 #include "common/utf.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "settings/settings_file.h"
 
 namespace mirune {
 
@@ -42,9 +41,10 @@ window.mirune-chat label.chat-status { border-top: 1px solid alpha(currentColor,
 
 }  // namespace
 
-ChatWindow::ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock,
-                       std::unique_ptr<DatagramSocket> socket, std::u16string program_path)
-    : path_name_(std::move(path_name)),
+ChatWindow::ChatWindow(std::shared_ptr<const PosterSettings> poster,
+                       std::shared_ptr<const Clock> clock, std::unique_ptr<DatagramSocket> socket,
+                       std::u16string program_path)
+    : poster_(std::move(poster)),
       clock_(std::move(clock)),
       Winsock(std::move(socket)),
       program_path_(std::move(program_path)) {
@@ -171,11 +171,11 @@ void ChatWindow::BuildControls() {
   add_controller(keys);
 }
 
-// The poster name is the settings file's first line; without the file (or
-// without a first line) it stays empty.
+// The poster name of the poster details; while nobody has set one (the
+// placeholder stands there) it stays empty.
 void ChatWindow::Form_Load() {
-  SettingsRead read = ReadSettingsFile(WithTrailingSlash(path_name_) + kSettingsFileName);
-  handle_ = read.count >= 1 ? read.lines[0] : std::u16string();
+  const std::u16string& name = poster_->fields().handle;
+  handle_ = name == kPlaceholderHandle ? std::u16string() : name;
 }
 
 // Binds once per window. Any failure before the bind is shown in SB and

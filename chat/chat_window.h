@@ -24,15 +24,15 @@
 
 #include "common/datetime.h"
 #include "core/datagram_socket.h"
+#include "core/poster_settings.h"
 
 namespace mirune {
 
 class ChatWindow : public Gtk::Window {
  public:
-  // `path_name` is the application directory (the settings file lies in
-  // it); `program_path` (the port helper) is named in the advice when a port
-  // is refused.
-  ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock,
+  // `poster` holds the poster name; `program_path` (the port helper) is
+  // named in the advice when a port is refused.
+  ChatWindow(std::shared_ptr<const PosterSettings> poster, std::shared_ptr<const Clock> clock,
              std::unique_ptr<DatagramSocket> socket, std::u16string program_path);
   ~ChatWindow() override;
 
@@ -46,7 +46,8 @@ class ChatWindow : public Gtk::Window {
   void Command2_Click();
   void CClose_Click();
 
-  // The poster name read at load.
+  // The poster name as the poster details held it at load; empty while it
+  // was the placeholder.
   const std::u16string& handle() const { return handle_; }
   // LB holds at most this many items; the oldest go first.
   static constexpr std::size_t kMaxItems = 10000;
@@ -81,7 +82,7 @@ class ChatWindow : public Gtk::Window {
   // pending texts, in one change each.
   void FlushItems();
 
-  std::string path_name_;
+  std::shared_ptr<const PosterSettings> poster_;
   std::shared_ptr<const Clock> clock_;
   std::unique_ptr<DatagramSocket> Winsock;
   std::u16string program_path_;

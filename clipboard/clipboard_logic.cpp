@@ -1,7 +1,5 @@
 #include "clipboard/clipboard_logic.h"
 
-#include "common/text_lines.h"
-
 namespace mirune {
 
 namespace {
@@ -24,13 +22,20 @@ std::u16string CopyAddressOf(std::u16string_view address) {
 }
 
 std::u16string QuoteText(std::u16string_view text) {
+  // Text copied on this desktop ends its lines with LF, so a lone LF ends a
+  // line here too (unlike the reader's files).
   std::u16string with_end(text);
   with_end += u"\r\n";
   std::u16string q;
-  for (const std::u16string& line : SplitLines(with_end)) {
+  std::size_t start = 0;
+  while (start < with_end.size()) {
+    const std::size_t end = with_end.find_first_of(u"\r\n", start);
     q += u'\r';
     q += u">>";
-    q += line;
+    q.append(with_end, start, end - start);
+    const bool crlf =
+        with_end[end] == u'\r' && end + 1 < with_end.size() && with_end[end + 1] == u'\n';
+    start = end + (crlf ? 2 : 1);
   }
   return q;
 }

@@ -15,8 +15,8 @@ std::u16string CopyAddressOf(std::u16string_view address);
 
 // The quotation that "引用符号［>>］をクリップボードに付加" makes of the
 // clipboard's text: the text with a final CR LF added is cut into lines (CR
-// LF or a lone CR ends a line, a lone LF stays inside), and each line
-// becomes CR ">>" line. So the result begins with CR, and a text ending in a
+// LF, a lone CR or a lone LF ends a line), and each line becomes CR ">>"
+// line. So the result begins with CR, and a text ending in a
 // line break gives a last line holding only ">>".
 std::u16string QuoteText(std::u16string_view text);
 

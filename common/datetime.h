@@ -18,6 +18,14 @@ struct DateTime {
 // without a leading zero, two-digit minutes and seconds.
 std::u16string FormatDateTime(const DateTime& dt);
 
+// The same moment `days` calendar days earlier (the time of day kept).
+DateTime DaysBefore(const DateTime& dt, int days);
+
+// Whether the text is a date-time text the BBS's search understands: a
+// valid calendar date as "yyyy/mm/dd", optionally followed by a blank and
+// a time "h:mm:ss" (hour 0-23, one or two digits).
+bool IsDateTimeText(std::u16string_view text);
+
 // Characters by position, counting from 1; fewer (or none) when the text is
 // shorter. Mirrors how the reader cuts dates and addresses.
 std::u16string Mid(std::u16string_view text, std::size_t start1, std::size_t length);

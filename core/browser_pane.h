@@ -51,11 +51,15 @@ class BrowserPane {
   // The page's title changed; it often arrives after the navigation was
   // committed.
   sigc::signal<void()>& signal_title_change() { return title_change_; }
+  // Something the user should read in the window's status bar: a download
+  // saved, no application to open what the pane was sent to.
+  sigc::signal<void(const std::u16string&)>& signal_status_text() { return status_text_; }
 
  protected:
   sigc::signal<void()> navigate_complete2_;
   sigc::signal<void(int32_t, int32_t)> progress_change_;
   sigc::signal<void()> title_change_;
+  sigc::signal<void(const std::u16string&)> status_text_;
 };
 
 }  // namespace mirune

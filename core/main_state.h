@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/datetime.h"
@@ -23,24 +24,26 @@
 #include "core/config.h"
 #include "core/main_waits.h"
 #include "core/page_fetch.h"
+#include "core/page_origin.h"
+#include "core/poster_settings.h"
 #include "core/room_table.h"
 
 namespace mirune {
 
 struct MainState {
-  std::u16string handle;    // poster name
-  std::u16string pass;      // deletion password
-  std::u16string mail;      // poster mail address
-  std::u16string homepage;  // poster home-page address
+  // The poster details (handle, pass, mail, homepage): the application's
+  // one model, shared with the settings dialog and the chat window, which
+  // may outlive this window.
+  std::shared_ptr<PosterSettings> poster = std::make_shared<PosterSettings>();
   LastAccess last_access;
-  std::string Path_Name;            // application directory, ending in "/"
-  std::u16string para0;             // current room key
-  std::u16string para2;             // current room's base address
-  std::u16string surl;              // the search or list address composed last
-  std::int16_t update = 0;          // the update watch is on (1) or off (0)
-  std::int16_t update_counter = 0;  // step of the check cycle the next tick performs (0-8)
-  std::u16string status;            // "list", "rolling" or empty
-  std::u16string bbs_number;        // thread number of the BBS page last shown in WB1
+  std::string Path_Name;                   // application directory, ending in "/"
+  std::u16string para0;                    // current room key
+  std::u16string para2;                    // current room's base address
+  std::u16string surl;                     // the search or list address composed last
+  bool update = false;                     // the update watch is on
+  std::int16_t update_counter = 0;         // step of the check cycle the next tick performs (0-8)
+  PageOrigin status = PageOrigin::kOther;  // cleared when the page completes
+  std::u16string bbs_number;               // thread number of the BBS page last shown in WB1
 };
 
 // Controls shared between parts. The main window creates them (except

@@ -21,6 +21,14 @@ constexpr char16_t kListFetchFailedMessage[] = u"リストを取得できませ�
 constexpr char16_t kNoAddressMessage[] = u"リストのアドレスがありません。部屋を選んでください。";
 constexpr char16_t kWaitText[] = u"しばらくお待ち下さい";
 constexpr char16_t kPromptText[] = u"表示したいスレッドをクリックしてください。";
+// An answer without the list's header mark (the BBS's error page, say) is
+// shown as it came, and the box says the list could not be made.
+constexpr char16_t kNoListText[] =
+    u"リストを作れませんでした。掲示板の答えをそのまま表示しています。";
+// Put before the last text when the last access is no date-time text (the
+// query then carries whatever stands in its place).
+constexpr char16_t kBadDateText[] =
+    u"「前回のアクセス」が日時ではありません（例 2001/01/20 9:05:03）。";
 
 }  // namespace
 
@@ -67,7 +75,7 @@ void ListingPart::cmdList_Click() {
   const Addresses& a = ctx_.addresses;
 
   if (c.Text5) SetText(*c.Text5, st.para0);
-  st.status = u"list";
+  st.status = PageOrigin::kList;
   if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + u"wb2_default.htm");
   for (Gtk::Entry* box : {c.textMSGNo, c.txtLastCommentNo, c.txtAllComment}) {
     if (box) SetText(*box, u" ");
@@ -80,7 +88,9 @@ void ListingPart::cmdList_Click() {
   if (c.textURL) SetText(*c.textURL, u"");
   if (c.textMSGNo) SetText(*c.textMSGNo, u"");
   st.surl.clear();
+  bad_date_ = false;
   if (chkSaikin_.get_active()) {
+    bad_date_ = !IsDateTimeText(st.last_access.ToText());
     BuildSearchUrl();
   } else {
     st.surl = st.para2;
@@ -124,6 +134,11 @@ void ListingPart::BuildListPage(std::optional<std::u16string> answer) {
     Finish(false);
     return;
   }
+  if (answer->find(kHeaderMark) == std::u16string::npos) {
+    g_warning("list: the answer holds no thread list; it is shown as it came");
+    WritePage(ListPageFileText(*answer), kNoListText);
+    return;
+  }
   rewrite_ = std::make_unique<ListRewrite>(std::move(*answer), ctx_.addresses.BbsBaseUrl);
   Then(&ListingPart::RewriteStep);
 }
@@ -133,7 +148,7 @@ void ListingPart::BuildListPage(std::optional<std::u16string> answer) {
 // last.
 void ListingPart::RewriteStep() {
   if (rewrite_->Done()) {
-    WritePage();
+    WritePage(ListPageFileText(rewrite_->page()), kPromptText);
     return;
   }
   ShowProgress(rewrite_->NextProgress());
@@ -151,15 +166,15 @@ void ListingPart::RunRewriteStep() {
   RewriteStep();
 }
 
-void ListingPart::WritePage() {
+void ListingPart::WritePage(const std::u16string& text, const char16_t* done_text) {
   const std::string path = ListPagePath();
-  const TextWriteResult written = WriteTextCp932(path, ListPageFileText(rewrite_->page()));
+  const TextWriteResult written = WriteTextCp932(path, text);
   if (written != TextWriteResult::kOk) {
     g_warning("list: %s is not rewritten: %s", path.c_str(), WriteFailureText(written));
     Finish(false);
     return;
   }
-  ShowProgress(kPromptText);
+  ShowProgress(done_text);
   Finish(true);
 }
 
@@ -168,13 +183,14 @@ void ListingPart::WritePage() {
 // page.
 void ListingPart::Finish(bool built) {
   rewrite_.reset();
+  if (bad_date_) ShowProgress(kBadDateText + GetText(*ctx_.controls.textURL));
   BrowserPane* wb1 = ctx_.controls.WB1;
   if (built) {
     if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
   } else {
     LeaveWaitingPage();
     // No list page comes to take the flag.
-    if (ctx_.state.status == u"list") ctx_.state.status.clear();
+    if (ctx_.state.status == PageOrigin::kList) ctx_.state.status = PageOrigin::kOther;
   }
   EndWait();
 }
@@ -187,7 +203,7 @@ bool ListingPart::StopList() {
   ShowProgress(kStoppedText);
   LeaveWaitingPage();
   // No list page comes to take the flag.
-  if (ctx_.state.status == u"list") ctx_.state.status.clear();
+  if (ctx_.state.status == PageOrigin::kList) ctx_.state.status = PageOrigin::kOther;
   EndWait();
   return true;
 }

@@ -76,7 +76,8 @@ class ListingPart {
   void Then(void (ListingPart::*step)());
   void RewriteStep();
   void RunRewriteStep();
-  void WritePage();
+  // Writes wb1.htm and shows `done_text` in textURL, then finishes.
+  void WritePage(const std::u16string& text, const char16_t* done_text);
   void Finish(bool built);
   void LeaveWaitingPage();
   void BeginWait();
@@ -89,6 +90,7 @@ class ListingPart {
 
   bool waits_ = false;
   bool waiting_shown_ = false;  // WB1 has arrived at the waiting page
+  bool bad_date_ = false;       // the last access of the list under way is no date-time text
   unsigned generation_ = 0;     // raised by every start and stop
   FetchHandle fetch_;
   MainWaits::Token token_;

@@ -6,10 +6,12 @@
 #include <webkit/webkit.h>
 
 #include <cmath>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/utf.h"
 #include "core/config.h"
+#include "platform/pane_failure.h"
 #include "platform/pane_uri.h"
 
 namespace mirune {
@@ -61,8 +63,13 @@ struct WebKitPane::Handlers {
     switch (event) {
       case WEBKIT_LOAD_STARTED:
         pane->requests_.Started();
+        pane->committed_ = false;
         break;
       case WEBKIT_LOAD_COMMITTED:
+        pane->committed_ = true;
+        // The reader's page for a failed load is not an arrival: the band
+        // is not filled from its address.
+        if (std::exchange(pane->failure_page_, false)) break;
         if (pane->requests_.CommitIsCurrent()) pane->navigate_complete2_.emit();
         break;
       case WEBKIT_LOAD_FINISHED:
@@ -156,6 +163,64 @@ struct WebKitPane::Handlers {
     ResourceDone done = std::move(read->done);
     read.reset();
     done(std::move(text));
+  }
+
+  // A load that fails before its page arrived shows the reader's page
+  // saying what failed; not a load a newer one replaced, nor one a policy
+  // ended (a hand-over, a download), nor a stopped page of the reader's own.
+  static gboolean ShowFailurePage(WebKitPane* pane, const char* uri, PaneFailure failure,
+                                  const char* why) {
+    if (!uri || failure == PaneFailure::kNotShown || pane->options_.hand_over || pane->committed_ ||
+        !pane->requests_.CommitIsCurrent() ||
+        (failure == PaneFailure::kStopped && IsFileUri(uri))) {
+      return FALSE;
+    }
+    g_debug("%s: %s failed (%s); the reader's page says so", pane->name().c_str(), uri, why);
+    pane->failure_page_ = true;
+    webkit_web_view_load_alternate_html(pane->view_, FailurePageHtml(failure, uri).c_str(), uri,
+                                        nullptr);
+    return TRUE;
+  }
+
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                             gpointer data) {
+    auto* pane = static_cast<WebKitPane*>(data);
+    return ShowFailurePage(pane, uri, ClassifyLoadError(error), error ? error->message : "");
+  }
+
+  static gboolean LoadFailedTls(WebKitWebView*, const char* uri, GTlsCertificate*,
+                                GTlsCertificateFlags, gpointer data) {
+    return ShowFailurePage(static_cast<WebKitPane*>(data), uri, PaneFailure::kCertificate,
+                           "certificate");
+  }
+
+  static gboolean DecideDestination(WebKitDownload* download, const char* suggested,
+                                    gpointer data) {
+    const std::string path = DownloadPath(
+        suggested ? suggested : "", DownloadFolder(),
+        [](const std::string& p) { return g_file_test(p.c_str(), G_FILE_TEST_EXISTS) != FALSE; });
+    webkit_download_set_destination(download, path.c_str());
+    static_cast<WebKitPane*>(data)->status_text_.emit(FromUtf8("保存しています: " + path));
+    return TRUE;
+  }
+
+  static void DownloadFinished(WebKitDownload* download, gpointer data) {
+    const char* path = webkit_download_get_destination(download);
+    static_cast<WebKitPane*>(data)->status_text_.emit(
+        FromUtf8(std::string("保存しました: ") + (path ? path : "")));
+  }
+
+  static void DownloadFailed(WebKitDownload* download, GError* error, gpointer data) {
+    const char* path = webkit_download_get_destination(download);
+    g_warning("download to %s failed: %s", path ? path : "(none)", error ? error->message : "");
+    static_cast<WebKitPane*>(data)->status_text_.emit(
+        FromUtf8(std::string("保存できませんでした: ") + (path ? path : "")));
+  }
+
+  static void DownloadStarted(WebKitWebView*, WebKitDownload* download, gpointer data) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), data);
+    g_signal_connect(download, "finished", G_CALLBACK(DownloadFinished), data);
+    g_signal_connect(download, "failed", G_CALLBACK(DownloadFailed), data);
   }
 
   static void Title(WebKitWebView*, GParamSpec*, gpointer data) {
@@ -275,6 +340,10 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "create", G_CALLBACK(Handlers::Create), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Handlers::ProcessTerminated), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(Handlers::LoadFailed), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Handlers::LoadFailedTls), this);
+  g_signal_connect(webkit_web_view_get_network_session(view_), "download-started",
+                   G_CALLBACK(Handlers::DownloadStarted), this);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
   cancellable_ = g_cancellable_new();
 }
@@ -299,6 +368,7 @@ void WebKitPane::Navigate(const std::u16string& address) {
 
 void WebKitPane::Load(const std::string& uri) {
   own_request_ = IsFileUri(uri) ? LocalPathOfUri(uri) : std::string();
+  failure_page_ = false;
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
@@ -316,6 +386,7 @@ bool WebKitPane::HistoryStep(int direction) {
     for (const std::string& page : options_.step_over) over = over || page == uri;
     if (over) continue;
     requests_.HistoryStep();
+    failure_page_ = false;
     webkit_web_view_go_to_back_forward_list_item(view_, item);
     return true;
   }
@@ -328,6 +399,7 @@ void WebKitPane::Stop() {
 
 void WebKitPane::Refresh() {
   requests_.HistoryStep();
+  failure_page_ = false;
   webkit_web_view_reload(view_);
 }
 
@@ -378,26 +450,29 @@ void WebKitPane::MainResourceData(ResourceDone done) {
 void WebKitPane::Launch(const std::string& uri, const std::string& mime) {
   if (options_.launch) {
     options_.launch(uri, mime);
-  } else {
-    LaunchExternally(uri, mime);
+    return;
   }
+  const std::string said = LaunchExternally(uri, mime);
+  if (!said.empty()) status_text_.emit(FromUtf8(said));
 }
 
-void WebKitPane::LaunchExternally(const std::string& uri, const std::string& mime) {
+std::string WebKitPane::LaunchExternally(const std::string& uri, const std::string& mime) {
   Glib::RefPtr<Gio::AppLaunchContext> context;
   if (auto display = Gdk::Display::get_default()) context = display->get_app_launch_context();
   try {
     if (!mime.empty()) {
       if (auto app = Gio::AppInfo::get_default_for_type(mime, true)) {
         app->launch_uri(uri, context);
-        return;
+        return {};
       }
     }
     // No application for the type: the web browser at least shows it.
     Gio::AppInfo::launch_default_for_uri(uri, context);
+    return {};
   } catch (const Glib::Error& e) {
     g_warning("cannot open %s: %s", uri.c_str(), e.what());
   }
+  return LaunchFailureText(uri, mime);
 }
 
 }  // namespace mirune

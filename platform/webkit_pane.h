@@ -67,8 +67,9 @@ class WebKitPane : public BrowserPane {
   WebKitWebView* view() { return view_; }
   const std::string& name() const { return options_.name; }
 
-  // The desktop's default handlers (what an empty Launcher means).
-  static void LaunchExternally(const std::string& uri, const std::string& mime);
+  // The desktop's default handlers (what an empty Launcher means). Returns
+  // what to tell the user when nothing could open the address, else "".
+  static std::string LaunchExternally(const std::string& uri, const std::string& mime);
 
  private:
   struct Handlers;  // the engine's signal handlers
@@ -92,6 +93,10 @@ class WebKitPane : public BrowserPane {
   // cancellable cancelled once the pane has gone.
   std::list<std::unique_ptr<ResourceRead>> waiting_reads_;
   GCancellable* cancellable_ = nullptr;
+  // The load under way shows the reader's page for a failed load: its
+  // arrival is not reported.
+  bool failure_page_ = false;
+  bool committed_ = false;  // the load under way has been committed
 };
 
 }  // namespace mirune

@@ -204,12 +204,12 @@ void RadioPart::cmdRadioPakko_Click() {
 void RadioPart::cmdRadioOther_Click() { frmRadio.set_visible(true); }
 
 void RadioPart::cmdRadioRN1_Click() {
-  ctx_.state.status = u"rolling";
+  ctx_.state.status = PageOrigin::kRolling;
   ctx_.controls.WB1->Navigate(ctx_.addresses.OtherStationTopUrl);
 }
 
 void RadioPart::cmdRadioRN2_Click() {
-  ctx_.state.status = u"rolling";
+  ctx_.state.status = PageOrigin::kRolling;
   ctx_.controls.WB2->Navigate(ctx_.addresses.OtherProgrammeUrl);
 }
 

@@ -73,21 +73,19 @@ LookupOutcome LookUpThread(ReadLog& log, const std::u16string& thread_number, in
     if (log.thread[k] == thread_number) {
       out.kind = LookupOutcome::Kind::kReadBefore;
       out.slot = k;
-      out.Text5 = kReadBeforeMessage;
-      out.Text6 = Decimal(k);
-      out.Text7 = log.thread[k];
-      out.Text8 = log.count[k];
-      out.txtLastCommentNo = log.count[k];
+      out.message = kReadBeforeMessage;
+      out.slot_thread_before = log.thread[k];
+      out.slot_count_before = log.count[k];
+      out.read_before = log.count[k];
       log.count[k] = Decimal(read_up_to);
       return out;
     }
     if (log.thread[k] == kFreeSlotThread) {
       out.kind = LookupOutcome::Kind::kFirstRead;
       out.slot = k;
-      out.Text5 = kFirstReadMessage;
-      out.Text6 = Decimal(k);
-      out.Text7 = kFreeSlotThread;
-      out.Text8 = log.count[k];
+      out.message = kFirstReadMessage;
+      out.slot_thread_before = kFreeSlotThread;
+      out.slot_count_before = log.count[k];
       log.thread[k] = thread_number;
       log.count[k] = Decimal(read_up_to);
       return out;

@@ -34,13 +34,19 @@ ReadLog ParseReadLog(const std::vector<std::u16string>& lines);
 // The 100 lines, each "thread,count" and CR LF.
 std::u16string SerializeReadLog(const ReadLog& log);
 
-// What a lookup tells the window. For a full log (kFull) the status fields
+// What a lookup found. For a full log (kFull) the window's status boxes
 // keep their texts.
 struct LookupOutcome {
   enum class Kind { kReadBefore, kFirstRead, kFull } kind = Kind::kFull;
   int slot = 0;  // the slot that was written
-  std::u16string Text5, Text6, Text7, Text8;
-  std::u16string txtLastCommentNo = u"0";
+  // kReadBeforeMessage or kFirstReadMessage; empty for kFull.
+  std::u16string message;
+  // The slot's thread number and count texts before this visit; empty for
+  // kFull.
+  std::u16string slot_thread_before, slot_count_before;
+  // The count read up to on the previous visit: the slot's count text when
+  // the thread was read before, "0" otherwise.
+  std::u16string read_before = u"0";
 };
 
 // Looks the thread up slot by slot (a: same thread number, b: a free slot;

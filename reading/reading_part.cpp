@@ -78,12 +78,12 @@ void ReadingPart::TrackThread() {
   const ReadLogVisit visit =
       RecordThreadVisit(ReadLogPath(s.Path_Name, s.para0), cut.thread_number, cut.read_up_to);
   const LookupOutcome& out = visit.outcome;
-  SetText(*c.txtLastCommentNo, out.txtLastCommentNo);
+  SetText(*c.txtLastCommentNo, out.read_before);
   if (out.kind != LookupOutcome::Kind::kFull) {
-    SetText(*c.Text5, out.Text5);
-    SetText(*c.Text6, out.Text6);
-    SetText(*c.Text7, out.Text7);
-    SetText(*c.Text8, out.Text8);
+    SetText(*c.Text5, out.message);
+    SetText(*c.Text6, FromUtf8(std::to_string(out.slot)));
+    SetText(*c.Text7, out.slot_thread_before);
+    SetText(*c.Text8, out.slot_count_before);
   }
 }
 
@@ -93,15 +93,15 @@ void ReadingPart::DispatchLowerPane() {
   switch (ChooseLowerPaneRule(s.bbs_number, s.status)) {
     case LowerPaneRule::kHelpPage:
       wb2.Stop();
-      s.status.clear();
+      s.status = PageOrigin::kOther;
       wb2.Navigate(ctx_.addresses.HomeBaseUrl + u"index2.htm");
       return;
     case LowerPaneRule::kAfterList:
-      s.status.clear();
+      s.status = PageOrigin::kOther;
       return;
     case LowerPaneRule::kAfterRadio:
       wb2.Stop();
-      s.status.clear();
+      s.status = PageOrigin::kOther;
       wb2.Navigate(ctx_.addresses.OtherProgrammeUrl);
       return;
     case LowerPaneRule::kReplyForm:
@@ -189,8 +189,14 @@ void ReadingPart::ShowReplyForm(const std::optional<std::u16string>& page) {
   MainState& s = ctx_.state;
   if (!page || page->find(kReplyMarker) == std::u16string::npos) return;
   const std::string path = s.Path_Name + kReplyFormFileName;
-  const ReplyFormValues values{
-      ctx_.addresses.BbsBaseUrl, s.para0, s.bbs_number, s.handle, s.pass, s.mail, s.homepage};
+  const PosterFields& poster = s.poster->fields();
+  const ReplyFormValues values{ctx_.addresses.BbsBaseUrl,
+                               s.para0,
+                               s.bbs_number,
+                               poster.handle,
+                               poster.pass,
+                               poster.mail,
+                               poster.homepage};
   // The page holds the deletion password: owner-only. When it cannot be
   // written, WB2 still goes to the file and shows what it held before.
   const TextWriteResult written =

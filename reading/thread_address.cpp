@@ -1,5 +1,6 @@
 #include "reading/thread_address.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/datetime.h"
@@ -8,13 +9,6 @@ namespace mirune {
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// The character at a position counted from 1; 0 past the end.
-char16_t CharAt(std::u16string_view text, std::size_t pos1) {
-  return pos1 >= 1 && pos1 <= text.size() ? text[pos1 - 1] : 0;
-}
-
-int DigitValue(char16_t c) { return IsDigit(c) ? c - u'0' : 0; }
 
 std::size_t FourthSlash(std::u16string_view address) {
   std::size_t from = 0;  // index where the next search starts
@@ -40,22 +34,30 @@ std::int16_t WholeNumber16(std::u16string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
-std::int16_t CommentCount(std::u16string_view address, std::size_t p) {
-  if (p == 0) return 0;
+// The characters p+8 up to the first "." at or after p: the comment count's
+// text. Empty when p is 0, there is no such "." or the stretch is empty.
+std::u16string_view CountText(std::u16string_view address, std::size_t p) {
+  if (p == 0) return {};
   std::size_t dot = address.find(u'.', p - 1);
-  if (dot == std::u16string_view::npos) return 0;
+  if (dot == std::u16string_view::npos) return {};
   const std::size_t start = p + 8;  // position counted from 1
   const std::size_t dot_pos = dot + 1;
-  if (dot_pos <= start) return 0;  // empty or negative stretch
-  return WholeNumber16(Mid(address, start, dot_pos - start));
+  if (dot_pos <= start) return {};  // empty or negative stretch
+  return address.substr(start - 1, dot_pos - start);
 }
 
-int ReadUpTo(std::u16string_view address, std::size_t p) {
-  const char16_t c7 = CharAt(address, p + 7);
-  const char16_t c8 = CharAt(address, p + 8);
-  const char16_t c9 = CharAt(address, p + 9);
-  if (c9 == u'.') return DigitValue(c7) * 10 + DigitValue(c8);
-  return DigitValue(c7) * 100 + DigitValue(c8) * 10 + DigitValue(c9);
+// The read-up-to number the read log's three-character field keeps: the
+// comment count, 999 for a count of 1000 or more; 0 when the count's text is
+// not a whole number.
+int ReadUpTo(std::u16string_view count_text) {
+  constexpr int kMost = 999;
+  if (count_text.empty()) return 0;
+  int value = 0;
+  for (char16_t c : count_text) {
+    if (!IsDigit(c)) return 0;
+    value = std::min(value * 10 + (c - u'0'), kMost + 1);
+  }
+  return std::min(value, kMost);
 }
 
 }  // namespace
@@ -64,8 +66,9 @@ ThreadAddress CutThreadAddress(std::u16string_view address) {
   ThreadAddress cut;
   cut.p = FourthSlash(address);
   cut.thread_number = Mid(address, cut.p + 1, 6);
-  cut.comment_count = CommentCount(address, cut.p);
-  cut.read_up_to = ReadUpTo(address, cut.p);
+  const std::u16string_view count_text = CountText(address, cut.p);
+  cut.comment_count = WholeNumber16(count_text);
+  cut.read_up_to = ReadUpTo(count_text);
   return cut;
 }
 

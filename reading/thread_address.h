@@ -1,5 +1,5 @@
 // Cutting a BBS page address: the thread number, the comment count and the
-// new read-up-to number. Positions count characters from 1.
+// read-up-to number the read log keeps. Positions count characters from 1.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ struct ThreadAddress {
   // Characters p+8 up to the first "." at or after p, as a 16-bit whole
   // number; 0 when they do not make one.
   std::int16_t comment_count = 0;
-  // From the characters at p+7, p+8 and p+9 (0-999): two digits when the
-  // third is ".", three otherwise; every non-digit counts as 0.
+  // What the read log keeps for this visit: the comment count's text as a
+  // whole number, 999 for 1000 or more (the log's field holds three
+  // digits); 0 when the text is not a whole number.
   int read_up_to = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "common/app_dir.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
+#include "settings/settings_file.h"
 
 namespace mirune {
 
@@ -53,7 +54,8 @@ const char* FieldName(int line) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(std::string app_dir) : Path_Name_(std::move(app_dir)) {
+SettingsDialog::SettingsDialog(std::string app_dir, std::shared_ptr<PosterSettings> poster)
+    : Path_Name_(std::move(app_dir)), poster_(std::move(poster)) {
   set_title("設定");
   set_name("formSettei");
   set_default_size(TwipsToPx(kWidth), TwipsToPx(kHeight));
@@ -152,14 +154,11 @@ void SettingsDialog::BuildControls() {
 void SettingsDialog::Form_Load() {
   Path_Name_ = WithTrailingSlash(Path_Name_);
   Kpath_ = Path_Name_ + kSettingsFileName;
-  read_ = ReadSettingsFile(Kpath_);
-  const SettingsRead& read = read_;
-  // What the file lacks shows as the start-up placeholders.
-  std::u16string* vars[] = {&handle_, &pass_, &mail_, &homepage_};
-  const char16_t* placeholders[] = {kPlaceholderHandle, kPlaceholderPass, kPlaceholderMail,
-                                    kPlaceholderHomepage};
-  for (int i = 0; i < 4; ++i) *vars[i] = i < read.count ? read.lines[i] : placeholders[i];
-  last_access_ = read.ok() ? read.lines[4] : std::u16string();
+  const PosterFields& held = poster_->fields();
+  handle_ = held.handle;
+  pass_ = held.pass;
+  mail_ = held.mail;
+  homepage_ = held.homepage;
 
   SetText(txtName_, handle_);
   SetText(txtPWD_, pass_);
@@ -180,10 +179,11 @@ void SettingsDialog::cmdSetteiClose_Click() {
 void SettingsDialog::Command1_Click() { close(); }
 
 bool SettingsDialog::WriteSettingsFile() {
-  SettingsWrite w =
-      WriteSettingsLines(Kpath_, {handle_, pass_, mail_, homepage_, last_access_}, read_);
+  const PosterFields fields{handle_, pass_, mail_, homepage_};
+  SettingsWrite w = WritePosterLines(Kpath_, fields);
   switch (w.status) {
     case SettingsWrite::Status::kOk:
+      poster_->Set(fields);
       return true;
     case SettingsWrite::Status::kUnencodable:
       message_.set_text(std::string("「") + FieldName(w.bad_line) +

@@ -1,6 +1,7 @@
-// The settings dialog formSettei "設定": edits the four poster details of
-// the settings file. It keeps its own copies of the five lines and talks to
-// the main window only through the file.
+// The settings dialog formSettei "設定": edits the four poster details. It
+// shows them as the poster details hold them, and its save writes them to
+// the settings file and then into the poster details, which tell the
+// windows that read them.
 #pragma once
 
 #include <gtkmm/button.h>
@@ -11,25 +12,25 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <memory>
 #include <string>
 
-#include "settings/settings_file.h"
+#include "core/poster_settings.h"
 
 namespace mirune {
 
 class SettingsDialog : public Gtk::Window {
  public:
   // `app_dir` is the application directory, where mirune.ini lies.
-  explicit SettingsDialog(std::string app_dir);
+  SettingsDialog(std::string app_dir, std::shared_ptr<PosterSettings> poster);
   ~SettingsDialog() override;
   SettingsDialog(const SettingsDialog&) = delete;
   SettingsDialog& operator=(const SettingsDialog&) = delete;
 
-  // Reads the settings file into the dialog's variables and boxes. Lines
-  // the file lacks show the start-up placeholders; a missing fifth line is
-  // kept as the empty text.
+  // Shows the poster details in the boxes.
   void Form_Load();
-  // Saves the four boxes with the fifth line as read, then closes. A box
+  // Saves the four boxes with the fifth line as the file holds it at this
+  // moment, puts them into the poster details, then closes. A box
   // holding a character the file's code page cannot hold (or a failing
   // write) is reported in the dialog, which saves nothing and stays open.
   void cmdSetteiClose_Click();
@@ -39,17 +40,15 @@ class SettingsDialog : public Gtk::Window {
   const std::string& Kpath() const { return Kpath_; }
 
  private:
-  // Writes the five variables; on failure says why in the message line and
-  // returns false.
+  // Writes the four variables and the file's own fifth line; on failure
+  // says why in the message line and returns false.
   bool WriteSettingsFile();
   void BuildControls();
 
   std::string Path_Name_;
   std::string Kpath_;
-  std::u16string handle_, pass_, mail_, homepage_, last_access_;
-  // The file as the dialog read it: lines left as read are saved back byte
-  // for byte.
-  SettingsRead read_;
+  std::u16string handle_, pass_, mail_, homepage_;
+  std::shared_ptr<PosterSettings> poster_;
 
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed layout_;

@@ -72,6 +72,12 @@ std::array<std::u16string, kSettingsLines> SettingsLinesOf(const PosterFields& f
   return {f.handle, f.pass, f.mail, f.homepage, last_access.ToText()};
 }
 
+SettingsWrite WritePosterLines(const std::string& path, const PosterFields& fields) {
+  const SettingsRead now = ReadSettingsFile(path);
+  return WriteSettingsLines(
+      path, {fields.handle, fields.pass, fields.mail, fields.homepage, now.lines[4]}, now);
+}
+
 bool ApplySettingsRead(const SettingsRead& read, PosterFields& fields, LastAccess& last_access) {
   std::u16string* targets[] = {&fields.handle, &fields.pass, &fields.mail, &fields.homepage};
   for (int i = 0; i < read.count && i < 4; ++i) *targets[i] = read.lines[i];

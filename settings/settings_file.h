@@ -9,17 +9,12 @@
 #include <string>
 
 #include "common/last_access.h"
+#include "core/poster_details.h"
 
 namespace mirune {
 
 inline constexpr char kSettingsFileName[] = "mirune.ini";
 inline constexpr int kSettingsLines = 5;
-
-// Placeholders that stand for settings that cannot be read.
-inline constexpr char16_t kPlaceholderHandle[] = u"変更してください";
-inline constexpr char16_t kPlaceholderPass[] = u"未記入";
-inline constexpr char16_t kPlaceholderMail[] = u"メールアドレス";
-inline constexpr char16_t kPlaceholderHomepage[] = u"任意です";
 
 struct SettingsRead {
   bool file_found = false;
@@ -57,9 +52,6 @@ SettingsWrite WriteSettingsLines(const std::string& path,
                                  UnencodableLine unencodable = UnencodableLine::kRefuse);
 
 // The main window's fields as they are saved: the last access as its text.
-struct PosterFields {
-  std::u16string handle, pass, mail, homepage;
-};
 std::array<std::u16string, kSettingsLines> SettingsLinesOf(const PosterFields& f,
                                                            const LastAccess& last_access);
 
@@ -67,5 +59,14 @@ std::array<std::u16string, kSettingsLines> SettingsLinesOf(const PosterFields& f
 // short file fills the earlier fields and leaves the rest). The last access
 // becomes a text. Returns read.ok().
 bool ApplySettingsRead(const SettingsRead& read, PosterFields& fields, LastAccess& last_access);
+
+// The settings dialog's save: the four poster lines, and line 5 as the file
+// holds it at this moment (another window may have stored a newer closing
+// time since the dialog opened); a file without a fifth line gets an empty
+// one. The file is read and rewritten in this one call, whole, through a
+// temporary file. A line that equals what the file holds is written back
+// as its bytes. Nothing is written when a field holds a character CP932
+// cannot hold.
+SettingsWrite WritePosterLines(const std::string& path, const PosterFields& fields);
 
 }  // namespace mirune

@@ -34,7 +34,8 @@ void SettingsPart::cmdOpenSettei_Click() {
   }
   // A closed dialog is only hidden; each opening starts afresh.
   const std::string& dir = ctx_.state.Path_Name;
-  formSettei = std::make_unique<SettingsDialog>(dir.empty() ? ExecutableDir() : dir);
+  formSettei =
+      std::make_unique<SettingsDialog>(dir.empty() ? ExecutableDir() : dir, ctx_.state.poster);
   // The program lives while the dialog is open, even after the main window
   // has closed.
   if (ctx_.app) ctx_.app->add_window(*formSettei);

@@ -159,14 +159,14 @@ void WatchPart::DropCheck() {
 
 void WatchPart::cmdUpdate_Click() {
   MainState& st = ctx_.state;
-  if (st.update != 0) {
-    st.update = 0;
+  if (st.update) {
+    st.update = false;
     SetTimerEnabled(false);
     DropCheck();
     Shape10_.set_fill(kBlue);
   } else {
     st.update_counter = 0;
-    st.update = 1;
+    st.update = true;
     SetTimerEnabled(true);
     Shape10_.set_fill(kLightCyan);
   }

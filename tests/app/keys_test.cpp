@@ -8,6 +8,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/find_widget.h"
 #include "tests/fakes/gtk_test_util.h"
+#include "tests/fakes/poster.h"
 
 namespace mirune::testing {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(KeysTest, UnboundKeyDoesNothing) {
 }
 
 TEST_F(KeysTest, ControlQEndsLikeTheEndButtonAndSavesTheSettings) {
-  window_->state().handle = u"taro";
+  testing::SetPosterField(window_->state(), &PosterFields::handle, u"taro");
   window_->present();
   bool destroyed = false;
   window_->signal_destroy().connect([&] { destroyed = true; });

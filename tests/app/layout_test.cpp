@@ -87,7 +87,10 @@ TEST_F(LayoutTest, ClientAreaIsFixedAndTheTitleBoxIgnoresTyping) {
   Pump();
   // The hidden banners beyond the right edge do not widen the window.
   EXPECT_EQ(w.get_width(), 983);
-  EXPECT_EQ(w.get_height(), 712);
+  // The client area, and the status bar under it.
+  int min = 0, status_height = 0, base = 0;
+  w.statusbar().measure(Gtk::Orientation::VERTICAL, 983, min, status_height, base, base);
+  EXPECT_EQ(w.get_height(), 712 + status_height);
   EXPECT_FALSE(w.controls().textURL->get_editable());
   EXPECT_EQ(GetText(*w.controls().textIP).find(u"IP address"), std::u16string::npos);
 }

@@ -4,12 +4,14 @@
 
 #include "app/local_ip.h"
 #include "app/renderer.h"
+#include "common/file_write.h"
 #include "common/utf.h"
 #include "core/config_defaults.h"
 #include "core/gtk_text.h"
 #include "settings/settings_file.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
+#include "tests/fakes/poster.h"
 
 namespace mirune::testing {
 namespace {
@@ -22,10 +24,10 @@ TEST_F(LifecycleTest, StartUpWithSettingsAndReadLog) {
   MainWindow& w = Start();
   MainState& s = w.state();
   EXPECT_EQ(s.Path_Name, app_dir());
-  EXPECT_EQ(s.handle, u"太郎");
-  EXPECT_EQ(s.pass, u"pw");
-  EXPECT_EQ(s.mail, u"taro@example.jp");
-  EXPECT_EQ(s.homepage, u"http://taro.test/");
+  EXPECT_EQ(s.poster->fields().handle, u"太郎");
+  EXPECT_EQ(s.poster->fields().pass, u"pw");
+  EXPECT_EQ(s.poster->fields().mail, u"taro@example.jp");
+  EXPECT_EQ(s.poster->fields().homepage, u"http://taro.test/");
   EXPECT_EQ(s.last_access, LastAccess::FromText(u"2001/01/10 21:05:33"));
   ASSERT_NE(w.controls().textLast_Access, nullptr);
   EXPECT_EQ(GetText(*w.controls().textLast_Access), u"2001/01/10 21:05:33");
@@ -33,9 +35,9 @@ TEST_F(LifecycleTest, StartUpWithSettingsAndReadLog) {
   EXPECT_EQ(WB2().navigations, std::vector<std::u16string>{u"file:///help/index2.htm"});
   EXPECT_EQ(s.para0, u"hikoshima");
   EXPECT_EQ(s.para2, u"http://bbs.test/hikoshima/");
-  EXPECT_EQ(s.update, 1);
+  EXPECT_TRUE(s.update);
   EXPECT_EQ(s.update_counter, 0);
-  EXPECT_TRUE(s.status.empty());
+  EXPECT_EQ(s.status, PageOrigin::kOther);
   EXPECT_TRUE(s.bbs_number.empty());
   EXPECT_EQ(GetText(*w.controls().textIP), FromUtf8(LocalIpv4()));
   EXPECT_EQ(w.get_title(), "みるね  Ver.2.3");
@@ -48,10 +50,10 @@ TEST_F(LifecycleTest, MissingReadLogRunsTheFallbackThenActivationRereads) {
   WriteStandardSettings();
   MainWindow& w = Start();
   MainState& s = w.state();
-  EXPECT_EQ(s.handle, u"太郎");
-  EXPECT_EQ(s.homepage, u"http://taro.test/");
+  EXPECT_EQ(s.poster->fields().handle, u"太郎");
+  EXPECT_EQ(s.poster->fields().homepage, u"http://taro.test/");
   EXPECT_EQ(s.para0, u"hikoshima");
-  EXPECT_EQ(s.update, 1);
+  EXPECT_TRUE(s.update);
   EXPECT_EQ(WB1().navigations.size(), 1u);
   EXPECT_EQ(WB2().navigations.size(), 1u);
   // The log folder is made at start-up; the read log itself is not.
@@ -59,35 +61,52 @@ TEST_F(LifecycleTest, MissingReadLogRunsTheFallbackThenActivationRereads) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "log" / "hikoshima.log"));
 
   w.Form_Load();  // start-up alone, without the activation after it
-  EXPECT_EQ(s.handle, kPlaceholderHandle);
-  EXPECT_EQ(s.pass, kPlaceholderPass);
-  EXPECT_EQ(s.mail, kPlaceholderMail);
-  EXPECT_EQ(s.homepage, kPlaceholderHomepage);
+  EXPECT_EQ(s.poster->fields().handle, kPlaceholderHandle);
+  EXPECT_EQ(s.poster->fields().pass, kPlaceholderPass);
+  EXPECT_EQ(s.poster->fields().mail, kPlaceholderMail);
+  EXPECT_EQ(s.poster->fields().homepage, kPlaceholderHomepage);
   EXPECT_EQ(s.last_access, LastAccess::FromText(u"2001/01/10 21:05:33"));
 }
 
-// Without a settings file start-up stops at the read: the panes stay empty,
-// no room is current and the watch flag stays off. The activation fails too
-// and keeps the placeholders.
-TEST_F(LifecycleTest, MissingSettingsFileStopsStartUpAtTheRead) {
+// A first start (no settings file) completes start-up: the help page
+// above, the first-run page below, the default room and the watch set up;
+// the poster fields hold their placeholders and the last-access box the
+// moment seven days before, so that リスト lists the last week.
+TEST_F(LifecycleTest, FirstStartWithoutSettingsFileCompletesStartUp) {
   CreateReadLog();
   MainWindow& w = Start();
   MainState& s = w.state();
-  EXPECT_EQ(s.handle, kPlaceholderHandle);
-  EXPECT_EQ(s.pass, kPlaceholderPass);
-  EXPECT_EQ(s.mail, kPlaceholderMail);
-  EXPECT_EQ(s.homepage, kPlaceholderHomepage);
-  EXPECT_EQ(s.last_access.kind(), LastAccess::Kind::kEmpty);
-  EXPECT_TRUE(WB1().navigations.empty());
-  EXPECT_TRUE(WB2().navigations.empty());
-  EXPECT_TRUE(s.para0.empty());
-  EXPECT_TRUE(s.para2.empty());
-  EXPECT_EQ(s.update, 0);
+  EXPECT_EQ(s.poster->fields(), PlaceholderFields());
+  EXPECT_EQ(GetText(*w.controls().textLast_Access), u"2001/01/13 9:05:03");
+  EXPECT_EQ(s.last_access, LastAccess::FromText(u"2001/01/13 9:05:03"));
+  EXPECT_EQ(WB1().navigations, std::vector<std::u16string>{u"file:///help/index.htm"});
+  EXPECT_EQ(WB2().navigations, std::vector<std::u16string>{u"file:///help/firstrun.htm"});
+  EXPECT_EQ(s.para0, u"hikoshima");
+  EXPECT_EQ(s.para2, u"http://bbs.test/hikoshima/");
+  EXPECT_TRUE(s.update);
   EXPECT_EQ(s.Path_Name, app_dir());
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "log"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "mirune.ini"));  // written at the close
 }
 
-TEST_F(LifecycleTest, ActivationRereadsTheFileButLeavesTheLastAccessBox) {
+// A settings file of fewer than five lines: the fields it holds, the
+// placeholders for the rest, and start-up done all the same; the lower pane
+// shows the ordinary page.
+TEST_F(LifecycleTest, ShortSettingsFileStillCompletesStartUp) {
+  CreateReadLog();
+  ASSERT_TRUE(WriteFileAtomic(path("mirune.ini"), "taro\r\npw\r\n", FileMode::kOwnerOnly));
+  MainWindow& w = Start();
+  MainState& s = w.state();
+  EXPECT_EQ(s.poster->fields().handle, u"taro");
+  EXPECT_EQ(s.poster->fields().pass, u"pw");
+  EXPECT_EQ(s.poster->fields().mail, kPlaceholderMail);
+  EXPECT_EQ(GetText(*w.controls().textLast_Access), u"");
+  EXPECT_EQ(WB2().navigations, std::vector<std::u16string>{u"file:///help/index2.htm"});
+  EXPECT_EQ(s.para0, u"hikoshima");
+  EXPECT_TRUE(s.update);
+}
+
+TEST_F(LifecycleTest, ActivationRereadsThePosterFieldsButNotTheLastAccess) {
   WriteStandardSettings();
   CreateReadLog();
   MainWindow& w = Start();
@@ -97,16 +116,18 @@ TEST_F(LifecycleTest, ActivationRereadsTheFileButLeavesTheLastAccessBox) {
 
   WriteSettings({u"花子", u"", u"hana@example.jp", u"", u"2001/01/11 7:00:00"});
   w.Form_Activate();
-  EXPECT_EQ(w.state().handle, u"花子");
-  EXPECT_EQ(w.state().pass, u"");
-  EXPECT_EQ(w.state().mail, u"hana@example.jp");
-  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2001/01/11 7:00:00"));
+  EXPECT_EQ(w.state().poster->fields().handle, u"花子");
+  EXPECT_EQ(w.state().poster->fields().pass, u"");
+  EXPECT_EQ(w.state().poster->fields().mail, u"hana@example.jp");
+  // The box's correction stays in force: what the box shows is what リスト
+  // uses, until the close stores the new time.
+  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2000/12/31 8:00:00"));
   EXPECT_EQ(GetText(*w.controls().textLast_Access), u"2000/12/31 8:00:00");
 
   // A file that has gone leaves the fields as they were.
   std::filesystem::remove(path("mirune.ini"));
   w.Form_Activate();
-  EXPECT_EQ(w.state().handle, u"花子");
+  EXPECT_EQ(w.state().poster->fields().handle, u"花子");
 }
 
 // Coming back to the main window from another window of the reader (here:
@@ -126,11 +147,11 @@ TEST_F(LifecycleTest, ReturnFromAnotherWindowOfTheApplicationActivates) {
   app_->add_window(dialog);
   ASSERT_EQ(app_->get_active_window(), &dialog);
   WriteSettings({u"次郎", u"x", u"", u"", u"2001/01/12 6:00:00"});
-  EXPECT_EQ(w.state().handle, u"太郎");
+  EXPECT_EQ(w.state().poster->fields().handle, u"太郎");
   app_->remove_window(dialog);
   EXPECT_EQ(app_->get_active_window(), &w);
-  EXPECT_EQ(w.state().handle, u"次郎");
-  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2001/01/12 6:00:00"));
+  EXPECT_EQ(w.state().poster->fields().handle, u"次郎");
+  EXPECT_EQ(w.state().last_access, LastAccess::FromText(u"2001/01/10 21:05:33"));
   app_->remove_window(w);
 }
 
@@ -172,10 +193,10 @@ TEST_F(LifecycleTest, ClosingWritesThePosterFieldsAndTheClosingTime) {
     WriteStandardSettings();
     CreateReadLog();
     MainWindow& w = Start();
-    w.state().handle = u"taro";
-    w.state().pass.clear();
-    w.state().mail.clear();
-    w.state().homepage.clear();
+    testing::SetPosterField(w.state(), &PosterFields::handle, u"taro");
+    testing::SetPosterField(w.state(), &PosterFields::pass, u"");
+    testing::SetPosterField(w.state(), &PosterFields::mail, u"");
+    testing::SetPosterField(w.state(), &PosterFields::homepage, u"");
     w.present();
     bool destroyed = false;
     w.signal_destroy().connect([&] { destroyed = true; });

@@ -3,6 +3,7 @@
 #include "listing/search_query.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
+#include "tests/fakes/poster.h"
 
 namespace mirune::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(ApplicationActionsTest, NotificationActionPresentsTheMainWindow) {
 
 TEST_F(ApplicationActionsTest, EndActionClosesAndSavesLikeTheButton) {
   window_->present();
-  window_->state().handle = u"hanako";
+  testing::SetPosterField(window_->state(), &PosterFields::handle, u"hanako");
   bool destroyed = false;
   window_->signal_destroy().connect([&] { destroyed = true; });
   app_->activate_action("end");

@@ -129,7 +129,7 @@ TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
     EXPECT_EQ(WB1().navigations.size(), wb1_navigations);
     EXPECT_GE(WB1().stop_calls, 1);
     EXPECT_TRUE(w.button("cmdList").is_sensitive());
-    EXPECT_NE(w.state().status, u"list") << "no list page comes to take the flag";
+    EXPECT_NE(w.state().status, PageOrigin::kList) << "no list page comes to take the flag";
     window_.reset();
     fetch_.requests.clear();
     fetch_.cancels = 0;

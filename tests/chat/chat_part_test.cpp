@@ -27,7 +27,7 @@ class ChatPartTest : public ::testing::Test {
     if (ChatWindow* w = part_.formChat()) w->close();
   }
   void SavePosterName(const std::u16string& name) {
-    WriteSettingsLines(main_.path(kSettingsFileName), {name, u"", u"", u"", u""});
+    main_.state.poster->Set({name, u"", u"", u""});
   }
 
   testing::MainFixture main_{"chatpart"};

@@ -91,9 +91,10 @@ class Reader {
     dir_ = std::filesystem::temp_directory_path() /
            ("mirune_chatsock_" + std::to_string(getpid()) + "_" + std::to_string(++n));
     std::filesystem::create_directories(dir_);
-    WriteSettingsLines((dir_ / kSettingsFileName).string(), {handle, u"", u"", u"", u""});
-    window = std::make_unique<ChatWindow>(dir_.string(), clock_,
-                                          std::make_unique<GioDatagramSocket>(), u"/opt/mirune");
+    auto poster = std::make_shared<PosterSettings>();
+    poster->Set({handle, u"", u"", u""});
+    window = std::make_unique<ChatWindow>(poster, clock_, std::make_unique<GioDatagramSocket>(),
+                                          u"/opt/mirune");
   }
   ~Reader() {
     window.reset();

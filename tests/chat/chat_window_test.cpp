@@ -46,14 +46,13 @@ std::string Cp932(std::u16string_view text) {
 class ChatWindowTest : public ::testing::Test {
  protected:
   ChatWindowTest() {
-    WriteSettingsLines(main_.path(kSettingsFileName),
-                       {u"たろう", u"pw", u"m@example.jp", u"http://example.jp/", u"2001/01/01"});
+    main_.state.poster->Set({u"たろう", u"pw", u"m@example.jp", u"http://example.jp/"});
   }
-  // Loads a chat window; the settings file is read at this moment.
+  // Loads a chat window; the poster details are read at this moment.
   ChatWindow& Open() {
     auto socket = std::make_unique<FakeDatagramSocket>();
     socket_ = socket.get();
-    window_ = std::make_unique<ChatWindow>(main_.state.Path_Name, clock_, std::move(socket),
+    window_ = std::make_unique<ChatWindow>(main_.state.poster, clock_, std::move(socket),
                                            u"/opt/mirune/mirune");
     return *window_;
   }
@@ -112,10 +111,12 @@ TEST_F(ChatWindowTest, LoadsEmptyAndUnboundWithItsControls) {
   EXPECT_EQ(w.OSvr.get_label(), "");
 }
 
-TEST_F(ChatWindowTest, PosterNameMissingLeavesItEmpty) {
-  std::filesystem::remove(main_.path(kSettingsFileName));
+// Nobody has set a name (the placeholder stands there), or the name saved
+// is empty: the chat's name is empty.
+TEST_F(ChatWindowTest, PosterNameNotSetLeavesItEmpty) {
+  main_.state.poster->Set(PlaceholderFields());
   EXPECT_EQ(Open().handle(), u"");
-  WriteFileAtomic(main_.path(kSettingsFileName), "", FileMode::kOwnerOnly);
+  main_.state.poster->Set({});
   EXPECT_EQ(Open().handle(), u"");
 }
 

@@ -235,5 +235,38 @@ TEST_F(OutsideProgramTest, AnotherProgramReadsWhatEachButtonSet) {
   }
 }
 
+// Text copied on this desktop ends its lines with LF: every line gets its
+// quote mark, and the other program reads exactly the quotation.
+TEST_F(OutsideProgramTest, QuoteOfEveryKindOfLineEndAsAnotherProgramReadsIt) {
+  if (!g_find_program_in_path("xclip")) GTEST_SKIP() << "xclip is not installed";
+  PartContext ctx{fx_.state, fx_.controls, fx_.addresses, fx_.fetch,
+                  fx_.waits, fx_.clock,    *clipboard_,   {}};
+  ClipboardPart part(ctx);
+  part.Build(fx_.fixed);
+  Pump(std::chrono::milliseconds(200));
+  const struct {
+    const char* name;
+    std::u16string copied;
+    std::string read;  // UTF-8, as xclip prints it
+  } cases[] = {
+      {"LF", u"一行目\n二行目\n三行目", "\r>>一行目\r>>二行目\r>>三行目"},
+      {"CR LF", u"一行目\r\n二行目", "\r>>一行目\r>>二行目"},
+      {"lone CR", u"a\rb", "\r>>a\r>>b"},
+      {"mixed", u"a\nb\r\nc\rd", "\r>>a\r>>b\r>>c\r>>d"},
+      {"trailing LF", u"段落\n", "\r>>段落\r>>"},
+      {"empty lines between", u"a\n\nb", "\r>>a\r>>\r>>b"},
+      {"empty", u"", "\r>>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clipboard_->SetText(c.copied);
+    ASSERT_TRUE(WaitFor([&] { return Read() == c.copied; }));
+    Click(*Find<Gtk::Button>(fx_.fixed, "commandInyou"));
+    const std::u16string quoted = FromUtf8(c.read);
+    ASSERT_TRUE(WaitFor([&] { return Read() == quoted; }));
+    EXPECT_EQ(ReadFromOutside(), c.read);
+  }
+}
+
 }  // namespace
 }  // namespace mirune

@@ -4,6 +4,7 @@
 
 #include "common/app_dir.h"
 #include "common/last_access.h"
+#include "common/utf.h"
 
 namespace mirune {
 namespace {
@@ -27,6 +28,50 @@ TEST(DateTimeText, CutByPositionWithoutParsing) {
     EXPECT_EQ(CutYear(c.text), c.year);
     EXPECT_EQ(CutMonth(c.text), c.month);
     EXPECT_EQ(CutDay(c.text), c.day);
+  }
+}
+
+TEST(DateTimeText, WhichTextsAreDateTimes) {
+  const struct {
+    std::u16string text;
+    bool is_date_time;
+  } cases[] = {
+      {u"2001/01/20 9:05:03", true},
+      {u"2001/01/20 23:59:59", true},
+      {u"2001/01/20", true},
+      {u"2000/02/29 0:00:00", true},
+      {u"", false},
+      {u"2001/1/20", false},
+      {u"2001/02/29 9:05:03", false},  // no such day
+      {u"2001/13/01", false},
+      {u"2001/00/10", false},
+      {u"2001-01-20 9:05:03", false},
+      {u"2001/01/20 24:00:00", false},
+      {u"2001/01/20 9:60:00", false},
+      {u"2001/01/20 9:05", false},
+      {u"2001/01/20 9:05:03x", false},
+      {u"2001/01/20x", false},
+      {u"きのう", false},
+      {u"２００１/01/20", false},  // full-width digits
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDateTimeText(c.text), c.is_date_time) << ToUtf8(c.text);
+  }
+}
+
+TEST(DateTimeText, DaysBeforeCrossesMonthsYearsAndLeapDays) {
+  const struct {
+    DateTime from;
+    int days;
+    DateTime expected;
+  } cases[] = {
+      {{2001, 1, 20, 9, 5, 3}, 7, {2001, 1, 13, 9, 5, 3}},
+      {{2001, 3, 3, 0, 0, 0}, 7, {2001, 2, 24, 0, 0, 0}},
+      {{2000, 3, 3, 12, 0, 0}, 7, {2000, 2, 25, 12, 0, 0}},
+      {{2001, 1, 5, 23, 59, 59}, 7, {2000, 12, 29, 23, 59, 59}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatDateTime(DaysBefore(c.from, c.days)), FormatDateTime(c.expected));
   }
 }
 

@@ -137,7 +137,7 @@ TEST_F(ListingE2E, ListShowsCleanedThreadsAndOpensOneWithItsReplyForm) {
 
   // The command itself: the search since the last access, built and written.
   EXPECT_EQ(TextURL(), kPrompt);
-  EXPECT_EQ(st.status, u"list");
+  EXPECT_EQ(st.status, PageOrigin::kList);
   EXPECT_TRUE(
       bbs_.Logged("GET /program/search_exec.php3?room_name=hikoshima&room_name_hikoshima="
                   "ON&all_text=&kwd=&method=AND&days=3&date2=1&by=2000&bm=01&bd=01&ay=" +
@@ -160,7 +160,7 @@ TEST_F(ListingE2E, ListShowsCleanedThreadsAndOpensOneWithItsReplyForm) {
   ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == list_uri && arrivals >= 1; }));
   Pump(std::chrono::milliseconds(1000));
   EXPECT_EQ(arrivals, 1);
-  EXPECT_EQ(st.status, u"");
+  EXPECT_EQ(st.status, PageOrigin::kOther);
   EXPECT_EQ(TextURL(), kPrompt);
   EXPECT_EQ(WB2().LocationURL(), HelpPage("wb2_default.htm"));
   EXPECT_EQ(WB1().LocationName(), u"wb1.htm");
@@ -198,7 +198,7 @@ TEST_F(ListingE2E, UntickedListsTheRoomTopPage) {
   EXPECT_NE(page.find(u"href=\"" + Base() + u"program/new_sl.php3?room_name=ube"),
             std::u16string::npos);
   ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == FileUri(app_dir_ + "wb1.htm"); }));
-  EXPECT_TRUE(WaitFor([&] { return window_->state().status.empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return window_->state().status == PageOrigin::kOther; }));
 }
 
 // "2001/1/5 9:00:00" is a valid last-access text whose day field carries a

@@ -75,7 +75,7 @@ TEST_F(ListingWindowTest, ListsTheSearchAnswerSinceTheLastAccess) {
   EXPECT_EQ(ListFile(), Cp932(u"<html>●</small><a href=\"http://bbs.test/hikoshima/bbs/"
                               u"000123.html\" >題?</a>\r\n"));
   EXPECT_EQ(Text(fx.controls.textURL), kPrompt);
-  EXPECT_EQ(fx.state.status, u"list");
+  EXPECT_EQ(fx.state.status, PageOrigin::kList);
   EXPECT_EQ(Text(fx.controls.Text5), u"hikoshima");
   EXPECT_EQ(Text(fx.controls.textMSGNo), u"");
   EXPECT_EQ(Text(fx.controls.txtAllComment), u" ");
@@ -83,6 +83,49 @@ TEST_F(ListingWindowTest, ListsTheSearchAnswerSinceTheLastAccess) {
   EXPECT_EQ(fx.WB2.navigations,
             (std::vector<std::u16string>{fx.addresses.HomeBaseUrl + u"wb2_default.htm"}));
   EXPECT_EQ(fx.WB1.navigations, (std::vector<std::u16string>{WaitPage(), ListPath()}));
+}
+
+// An answer that holds no thread list (the BBS's error page) is shown as it
+// came, and textURL does not ask for a click on a thread; a last access that
+// is no date-time text is said first, while the query goes out as before.
+TEST_F(ListingWindowTest, AnswerWithoutAListAndALastAccessThatIsNoDate) {
+  const std::u16string error_page =
+      u"<html><title>エラー</title><p>日付の指定が正しくありません。</p></html>";
+  const std::u16string bad_date =
+      u"「前回のアクセス」が日時ではありません（例 2001/01/20 9:05:03）。";
+  const std::u16string no_list =
+      u"リストを作れませんでした。掲示板の答えをそのまま表示しています。";
+  const struct {
+    const char* name;
+    std::u16string last_access;
+    std::u16string by_bm_bd;  // the start date as the query carries it
+    bool answer_is_list;
+    std::u16string said;
+  } cases[] = {
+      {"date and list", u"2001/01/10 21:05:33", u"by=2001&bm=01&bd=10", true, kPrompt},
+      {"date, error page", u"2001/01/10 21:05:33", u"by=2001&bm=01&bd=10", false, no_list},
+      {"empty date, error page", u"", u"by=&bm=&bd=", false, bad_date + no_list},
+      {"words, error page", u"きのうの夜", u"by=きのうの&bm=&bd=", false, bad_date + no_list},
+      {"no such day, list", u"2001/02/30 1:00:00", u"by=2001&bm=02&bd=30", true,
+       bad_date + kPrompt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx.state.last_access = LastAccess::FromText(c.last_access);
+    fx.fetch.requests.clear();
+    fx.fetch.handler = [&](const std::u16string&) -> std::optional<std::u16string> {
+      return c.answer_is_list ? Answer(u"<a href=\"../a.html\">a</a>") : error_page;
+    };
+    part.cmdList_Click();
+    ASSERT_EQ(fx.fetch.requests.size(), 1u);
+    EXPECT_NE(fx.fetch.requests[0].find(c.by_bm_bd), std::u16string::npos)
+        << ToUtf8(fx.fetch.requests[0]);
+    EXPECT_EQ(Text(fx.controls.textURL), c.said);
+    EXPECT_EQ(fx.WB1.last_navigation(), ListPath());
+    if (!c.answer_is_list) {
+      EXPECT_EQ(ListFile(), Cp932(error_page + u"\r\n"));
+    }
+  }
 }
 
 TEST_F(ListingWindowTest, UntickedListsTheRoomTopPage) {
@@ -123,6 +166,7 @@ TEST_F(ListingWindowTest, FailedStepLeavesThePreviousListThePaneAndSaysWhy) {
     MainFixture f("listing");
     ListingPart p(f.context());
     p.Build(f.fixed);
+    f.state.last_access = LastAccess::FromText(u"2001/01/10 21:05:33");
     f.addresses.BbsBaseUrl = c.base;
     ASSERT_TRUE(WriteFileAtomic(f.path("wb1.htm"), "previous list\r\n"));
     const std::u16string thread = u"http://bbs.test/hikoshima/123.html";
@@ -212,7 +256,7 @@ TEST_F(ListingWindowTest, WithoutAnAddressSaysSoInsteadOfFetching) {
     EXPECT_TRUE(fx.fetch.requests.empty());
     EXPECT_EQ(Text(fx.controls.textURL), u"リストのアドレスがありません。部屋を選んでください。");
     EXPECT_EQ(fx.WB1.navigations, (std::vector<std::u16string>{WaitPage()}));
-    EXPECT_EQ(fx.state.status, u"list");
+    EXPECT_EQ(fx.state.status, PageOrigin::kList);
     EXPECT_EQ(ReadFileBytes(fx.path("wb1.htm")), "previous list\r\n");
   }
   // Six characters are enough to try.

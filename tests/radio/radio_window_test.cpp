@@ -150,25 +150,26 @@ TEST_F(RadioPartTest, EachButtonNavigatesItsPane) {
 }
 
 TEST_F(RadioPartTest, NumberedButtonsLeaveTheVisiblePanesAlone) {
-  fx_.state.status = u"";
+  fx_.state.status = PageOrigin::kOther;
   for (int d : {0, 1, 2, 3, 4, 6, 7, 8, 9}) Click(button("cmdRadio" + std::to_string(d)));
   ExpectNoPaneNavigated("numbered buttons");
   EXPECT_EQ(fx_.WBtmp.navigations.size(), 9u);
-  EXPECT_EQ(fx_.state.status, u"");
+  EXPECT_EQ(fx_.state.status, PageOrigin::kOther);
 }
 
 TEST_F(RadioPartTest, StatusIsRollingOnlyAfterTheOtherStationButtons) {
   const struct {
     const char* button;
-    const char16_t* status;
+    PageOrigin status;
   } cases[] = {
-      {"cmdNRadio", u"list"},      {"cmdRadioPakko", u"list"},  {"cmdRadioLumo1", u"list"},
-      {"cmdRadioLumo2", u"list"},  {"cmdRadio3", u"list"},      {"cmdRadioOther", u"list"},
-      {"cmdRadioRN1", u"rolling"}, {"cmdRadioRN2", u"rolling"},
+      {"cmdNRadio", PageOrigin::kList},      {"cmdRadioPakko", PageOrigin::kList},
+      {"cmdRadioLumo1", PageOrigin::kList},  {"cmdRadioLumo2", PageOrigin::kList},
+      {"cmdRadio3", PageOrigin::kList},      {"cmdRadioOther", PageOrigin::kList},
+      {"cmdRadioRN1", PageOrigin::kRolling}, {"cmdRadioRN2", PageOrigin::kRolling},
   };
   part_.cmdRadioOther_Click();
   for (const auto& c : cases) {
-    fx_.state.status = u"list";
+    fx_.state.status = PageOrigin::kList;
     Click(button(c.button));
     EXPECT_EQ(fx_.state.status, c.status) << c.button;
   }
@@ -210,9 +211,9 @@ TEST_F(RadioWithReadingTest, RollingMarkerAtTheNextArrivalOfTheMainPane) {
     fx_.WB2.navigations.clear();
     int stops = fx_.WB2.stop_calls;
     Click(button("cmdRadioRN1"));
-    EXPECT_EQ(fx_.state.status, u"rolling") << c.name;
+    EXPECT_EQ(fx_.state.status, PageOrigin::kRolling) << c.name;
     reading_.WB1_NavigateComplete2();
-    EXPECT_EQ(fx_.state.status, u"") << c.name;
+    EXPECT_EQ(fx_.state.status, PageOrigin::kOther) << c.name;
     EXPECT_GT(fx_.WB2.stop_calls, stops) << c.name;
     EXPECT_EQ(fx_.WB2.last_navigation(), c.wb2) << c.name;
   }
@@ -222,9 +223,9 @@ TEST_F(RadioWithReadingTest, ListCommandOverwritesTheMarker) {
   fx_.state.bbs_number = u"012345";
   Click(button("cmdRadioRN2"));
   ASSERT_EQ(fx_.WB2.navigations.size(), 1u);
-  fx_.state.status = u"list";  // the list command runs before WB1 arrives
+  fx_.state.status = PageOrigin::kList;  // the list command runs before WB1 arrives
   reading_.WB1_NavigateComplete2();
-  EXPECT_EQ(fx_.state.status, u"");
+  EXPECT_EQ(fx_.state.status, PageOrigin::kOther);
   EXPECT_EQ(fx_.WB2.navigations.size(), 1u);  // not sent to the programme page again
 }
 

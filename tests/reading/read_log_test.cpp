@@ -84,7 +84,7 @@ TEST_F(ReadLogTest, LookupTable) {
     int read_up_to;
     Kind kind;
     int slot;
-    std::u16string text5, text7, text8, last_comment_no;
+    std::u16string message, thread_before, count_before, read_before;
     std::u16string stored_line;  // the written slot's line afterwards
   } cases[] = {
       {"first read in an empty log", LogOf({}), u"123456", 7, Kind::kFirstRead, 0,
@@ -128,11 +128,10 @@ TEST_F(ReadLogTest, LookupTable) {
     EXPECT_TRUE(visit.stored) << c.name;
     EXPECT_EQ(out.kind, c.kind) << c.name;
     EXPECT_EQ(out.slot, c.slot) << c.name;
-    EXPECT_EQ(out.Text5, c.text5) << c.name;
-    EXPECT_EQ(out.Text6, c.kind == Kind::kFull ? u"" : FromUtf8(std::to_string(c.slot))) << c.name;
-    EXPECT_EQ(out.Text7, c.text7) << c.name;
-    EXPECT_EQ(out.Text8, c.text8) << c.name;
-    EXPECT_EQ(out.txtLastCommentNo, c.last_comment_no) << c.name;
+    EXPECT_EQ(out.message, c.message) << c.name;
+    EXPECT_EQ(out.slot_thread_before, c.thread_before) << c.name;
+    EXPECT_EQ(out.slot_count_before, c.count_before) << c.name;
+    EXPECT_EQ(out.read_before, c.read_before) << c.name;
 
     // The log is rewritten whole: exactly 100 lines, each ended by CR LF.
     const std::string bytes = ReadFileBytes(path_).value_or("");
@@ -162,7 +161,7 @@ TEST_F(ReadLogTest, SecondVisitReportsTheStoredCount) {
   RecordThreadVisit(path_, u"123456", 12);
   const LookupOutcome again = RecordThreadVisit(path_, u"123456", 15).outcome;
   EXPECT_EQ(again.kind, Kind::kReadBefore);
-  EXPECT_EQ(again.txtLastCommentNo, u"12");
+  EXPECT_EQ(again.read_before, u"12");
 }
 
 TEST_F(ReadLogTest, ThreadNumberOutsideCp932LeavesTheLogAlone) {

@@ -14,6 +14,7 @@
 #include "tests/fakes/find_widget.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"
+#include "tests/fakes/poster.h"
 
 namespace mirune {
 namespace {
@@ -29,10 +30,10 @@ class ReadingWindowTest : public ::testing::Test {
  protected:
   ReadingWindowTest() : part(f.context()) {
     part.Build(f.fixed);
-    f.state.handle = u"太郎\"&";
-    f.state.pass = u"pw";
-    f.state.mail = u"taro@example.jp";
-    f.state.homepage = u"http://home.test/";
+    testing::SetPosterField(f.state, &PosterFields::handle, u"太郎\"&");
+    testing::SetPosterField(f.state, &PosterFields::pass, u"pw");
+    testing::SetPosterField(f.state, &PosterFields::mail, u"taro@example.jp");
+    testing::SetPosterField(f.state, &PosterFields::homepage, u"http://home.test/");
   }
 
   // WB1 arrives at `url` (title `title`), whose text the fetch answers.
@@ -140,13 +141,13 @@ TEST_F(ReadingWindowTest, PageOutsideTheBbsKeepsTheThreadButIsFetched) {
 }
 
 TEST_F(ReadingWindowTest, NoThreadKnownShowsTheHelpPageAndClearsTheFlag) {
-  for (const std::u16string status : {u"", u"list", u"rolling"}) {
+  for (const PageOrigin status : {PageOrigin::kOther, PageOrigin::kList, PageOrigin::kRolling}) {
     f.state.status = status;
     const int stops = f.WB2.stop_calls;
     Arrive(u"http://bbs.test/hikoshima/", u"彦島", kThreadPage);  // a room's top page
     EXPECT_EQ(f.state.bbs_number, u"");
     EXPECT_EQ(Text(f.controls.txtAllComment), u"0");
-    EXPECT_EQ(f.state.status, u"");
+    EXPECT_EQ(f.state.status, PageOrigin::kOther);
     EXPECT_EQ(f.WB2.stop_calls, stops + 1);
     EXPECT_EQ(f.WB2.last_navigation(), u"file:///help/index2.htm");
   }
@@ -159,9 +160,9 @@ TEST_F(ReadingWindowTest, ListFlagIsClearedAndNothingElseHappens) {
   const std::size_t wb2_navigations = f.WB2.navigations.size();
   const std::size_t fetches = f.fetch.requests.size();
   SetText(*f.controls.textURL, u"リスト作成中");
-  f.state.status = u"list";
+  f.state.status = PageOrigin::kList;
   Arrive(u"file:///app/wb1.htm", u"wb1.htm", kThreadPage);
-  EXPECT_EQ(f.state.status, u"");
+  EXPECT_EQ(f.state.status, PageOrigin::kOther);
   EXPECT_EQ(f.WB2.navigations.size(), wb2_navigations);
   EXPECT_EQ(f.WB2.stop_calls, 0);
   EXPECT_EQ(f.fetch.requests.size(), fetches);
@@ -171,9 +172,9 @@ TEST_F(ReadingWindowTest, ListFlagIsClearedAndNothingElseHappens) {
 TEST_F(ReadingWindowTest, RollingFlagShowsTheOtherProgramme) {
   Arrive(kThreadUrl, u"題", kThreadPage);
   const std::size_t fetches = f.fetch.requests.size();
-  f.state.status = u"rolling";
+  f.state.status = PageOrigin::kRolling;
   Arrive(u"http://other.test/", u"よそ", kThreadPage);
-  EXPECT_EQ(f.state.status, u"");
+  EXPECT_EQ(f.state.status, PageOrigin::kOther);
   EXPECT_EQ(f.WB2.stop_calls, 1);
   EXPECT_EQ(f.WB2.last_navigation(), u"http://other.test/listen.html");
   EXPECT_EQ(f.fetch.requests.size(), fetches);
@@ -210,7 +211,7 @@ TEST_F(ReadingWindowTest, TitleArrivingAfterThePageFollowsIntoTheTitleBox) {
   // The list page's arrival does not write the box, and neither does its title.
   Arrive(kThreadUrl, u"", kThreadPage);
   SetText(*f.controls.textURL, u"表示したいスレッドをクリックしてください。");
-  f.state.status = u"list";
+  f.state.status = PageOrigin::kList;
   Arrive(u"file:///app/wb1.htm", u"", kThreadPage);
   f.WB1.ChangeTitle(u"wb1.htm");
   EXPECT_EQ(Text(f.controls.textURL), u"表示したいスレッドをクリックしてください。");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/cp932.h"
+#include "common/utf.h"
+#include "core/poster_details.h"
 
 namespace mirune {
 namespace {
@@ -32,6 +36,55 @@ TEST(ReplyFormTest, PageIsByteForByteInCp932) {
   EXPECT_EQ(encoded.bytes, expected);
 }
 
+// A field still holding its placeholder (nobody saved the details) goes
+// with the empty value and the placeholder as a hint only; the page then
+// says where the details are set. Saved details, even empty ones, are
+// written as they are and the page has no note.
+TEST(ReplyFormTest, PlaceholderFieldsAreSentEmpty) {
+  const std::u16string note = kWhereToSetDetails;
+  const struct {
+    const char* name;
+    PosterFields poster;
+    std::vector<std::u16string> inputs;  // the four poster inputs, in order
+    bool note;
+  } cases[] = {
+      {"every field a placeholder",
+       PlaceholderFields(),
+       {u"NAME=\"name\" VALUE=\"\" placeholder=\"変更してください\"",
+        u"NAME=\"passwd\" VALUE=\"\" placeholder=\"未記入\"",
+        u"NAME=\"mail\" VALUE=\"\" placeholder=\"メールアドレス\"",
+        u"NAME=\"url\" VALUE=\"\" placeholder=\"任意です\""},
+       true},
+      {"only the name saved",
+       {u"太郎", kPlaceholderPass, kPlaceholderMail, kPlaceholderHomepage},
+       {u"NAME=\"name\" VALUE=\"太郎\">", u"NAME=\"passwd\" VALUE=\"\" placeholder=\"未記入\"",
+        u"NAME=\"mail\" VALUE=\"\" placeholder=\"メールアドレス\"",
+        u"NAME=\"url\" VALUE=\"\" placeholder=\"任意です\""},
+       true},
+      {"saved empty details",
+       {u"", u"", u"", u""},
+       {u"NAME=\"name\" VALUE=\"\">", u"NAME=\"passwd\" VALUE=\"\">", u"NAME=\"mail\" VALUE=\"\">",
+        u"NAME=\"url\" VALUE=\"\">"},
+       false},
+      {"a placeholder text inside a longer value is a value",
+       {u"変更してください!", u"pw", u"m", u"u"},
+       {u"NAME=\"name\" VALUE=\"変更してください!\">", u"NAME=\"passwd\" VALUE=\"pw\">",
+        u"NAME=\"mail\" VALUE=\"m\">", u"NAME=\"url\" VALUE=\"u\">"},
+       false},
+  };
+  for (const auto& c : cases) {
+    const ReplyFormValues values{u"http://bbs.test/", u"hikoshima",  u"123456",
+                                 c.poster.handle,     c.poster.pass, c.poster.mail,
+                                 c.poster.homepage};
+    const std::u16string page = BuildReplyForm(values);
+    for (const std::u16string& input : c.inputs) {
+      EXPECT_NE(page.find(input), std::u16string::npos) << c.name << ": " << ToUtf8(input);
+    }
+    EXPECT_EQ(page.find(note) != std::u16string::npos, c.note) << c.name;
+    EXPECT_TRUE(EncodeCp932(page).ok) << c.name;
+  }
+}
+
 // Settings read from a file with a byte that did not decode still give a
 // page that can be written, so WB2 never falls back on an older thread's form.
 TEST(ReplyFormTest, UndecodableCharacterInAValueCanStillBeWritten) {
@@ -46,16 +99,16 @@ TEST(ReplyFormTest, UndecodableCharacterInAValueCanStillBeWritten) {
 
 TEST(ReplyFormTest, LowerPaneRulesInOrder) {
   const struct {
-    std::u16string bbs_number, status;
+    std::u16string bbs_number;
+    PageOrigin status;
     LowerPaneRule rule;
   } cases[] = {
-      {u"", u"", LowerPaneRule::kHelpPage},
-      {u"", u"list", LowerPaneRule::kHelpPage},
-      {u"", u"rolling", LowerPaneRule::kHelpPage},
-      {u"123456", u"list", LowerPaneRule::kAfterList},
-      {u"123456", u"rolling", LowerPaneRule::kAfterRadio},
-      {u"123456", u"", LowerPaneRule::kReplyForm},
-      {u"123456", u"List", LowerPaneRule::kReplyForm},  // exact comparison
+      {u"", PageOrigin::kOther, LowerPaneRule::kHelpPage},
+      {u"", PageOrigin::kList, LowerPaneRule::kHelpPage},
+      {u"", PageOrigin::kRolling, LowerPaneRule::kHelpPage},
+      {u"123456", PageOrigin::kList, LowerPaneRule::kAfterList},
+      {u"123456", PageOrigin::kRolling, LowerPaneRule::kAfterRadio},
+      {u"123456", PageOrigin::kOther, LowerPaneRule::kReplyForm},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseLowerPaneRule(c.bbs_number, c.status), c.rule);

@@ -15,32 +15,36 @@ TEST(CutThreadAddressTest, Table) {
     int count;
     int read_up_to;
   } cases[] = {
-      // The worked examples: N is a six-character thread number.
+      // N is a six-character thread number. The read log keeps the comment
+      // count, at most 999 (its field holds three digits).
       {room + u"123456_7.html", u"123456", 7, 7},
       {room + u"123456_42.html", u"123456", 42, 42},
-      {room + u"123456_123.html", u"123456", 123, 12},
+      {room + u"123456_123.html", u"123456", 123, 123},
+      {room + u"123456_999.html", u"123456", 999, 999},
+      {room + u"123456_1000.html", u"123456", 1000, 999},
       {room + u"123456.html", u"123456", 0, 0},
       {room, u"", 0, 0},  // a room's top page
       // The BBS's base address: no fourth "/", so the first six characters.
       {u"http://bbs.test/", u"http:/", 0, 0},
-      {u"http://127.0.0.1:8930/", u"http:/", 0, 12},
+      {u"http://127.0.0.1:8930/", u"http:/", 0, 0},
       // The new-thread page: the six characters after "program/".
       {u"http://bbs.test/program/new_sl.php3?room_name=hikoshima", u"new_sl", 0, 0},
-      // Counts must fit 16 bits.
-      {room + u"123456_32767.html", u"123456", 32767, 32},
-      {room + u"123456_32768.html", u"123456", 0, 32},
-      {room + u"123456_99999999999999999999.html", u"123456", 0, 99},
-      // Not a whole number: the count is 0; non-digits count as 0 digits.
-      {room + u"123456_1a.html", u"123456", 0, 10},
-      {room + u"123456_-5.html", u"123456", 0, 5},
-      {room + u"123456_12/x.html", u"123456", 0, 12},
-      {room + u"123456_12", u"123456", 0, 12},  // no "." at all
-      {room + u"123456_", u"123456", 0, 0},     // ends before p+8
+      // Counts shown must fit 16 bits; the kept number stops at 999.
+      {room + u"123456_32767.html", u"123456", 32767, 999},
+      {room + u"123456_32768.html", u"123456", 0, 999},
+      {room + u"123456_99999999999999999999.html", u"123456", 0, 999},
+      {room + u"123456_007.html", u"123456", 7, 7},
+      // Not a whole number: the count and the kept number are 0.
+      {room + u"123456_1a.html", u"123456", 0, 0},
+      {room + u"123456_-5.html", u"123456", 0, 0},
+      {room + u"123456_12/x.html", u"123456", 0, 0},
+      {room + u"123456_12", u"123456", 0, 0},  // no "." at all
+      {room + u"123456_", u"123456", 0, 0},    // ends before p+8
       {room + u"123456_.html", u"123456", 0, 0},
       {room + u"12.html", u"12.htm", 0, 0},  // shorter thread number
+      {room + u"garbage", u"garbag", 0, 0},
       {u"", u"", 0, 0},
-      // Every digit position may be a non-digit, "." included.
-      {room + u"1234569x.html", u"123456", 0, 90},
+      {room + u"1234569x.html", u"123456", 0, 0},
       {room + u"123456x9.html", u"123456", 9, 9},
   };
   for (const auto& c : cases) {

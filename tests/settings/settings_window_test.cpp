@@ -36,7 +36,18 @@ class SettingsDialogTest : public ::testing::Test {
   }
 
   std::string ini() const { return fx_.path(kSettingsFileName); }
-  void WriteIni(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomic(ini(), bytes)); }
+  // Writes the file and reads it into the poster details, as the main
+  // window's start-up and activation do.
+  void WriteIni(const std::string& bytes) {
+    ASSERT_TRUE(WriteFileAtomic(ini(), bytes));
+    LoadPosterDetails();
+  }
+  void LoadPosterDetails() {
+    PosterFields fields = PlaceholderFields();
+    LastAccess last;
+    ApplySettingsRead(ReadSettingsFile(ini()), fields, last);
+    fx_.state.poster->Set(fields);
+  }
   std::string IniBytes() const { return ReadFileBytes(ini()).value_or("<missing>"); }
 
   SettingsDialog& Open() {
@@ -143,7 +154,7 @@ TEST_F(SettingsDialogTest, SavingEmptiedBoxesKeepsTheFifthLine) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(SettingsDialogTest, SavingWritesTheBoxesAsTypedWithLineFiveAsOpened) {
+TEST_F(SettingsDialogTest, SavingWritesTheBoxesAsTypedWithLineFiveAsTheFileHoldsIt) {
   WriteIni(kFile);
   SettingsDialog& d = Open();
   SetBox(d, "txtName", u" 花子 ");
@@ -153,15 +164,39 @@ TEST_F(SettingsDialogTest, SavingWritesTheBoxesAsTypedWithLineFiveAsOpened) {
   Click(Get<Gtk::Button>(d, "cmdSetteiClose"));
   auto lines = ReadLinesCp932(ini());
   ASSERT_TRUE(lines);
+  // The closing time the main window stored is not undone.
   EXPECT_EQ(*lines, (std::vector<std::u16string>{u" 花子 ", u"secret", u"m@x", u"http://h/",
-                                                 u"2001/01/10 21:05:33"}));
+                                                 u"2001/02/03 4:05:06"}));
 
-  // The main window's next activation reads the new values.
-  PosterFields fields;
-  LastAccess last;
-  ASSERT_TRUE(ApplySettingsRead(ReadSettingsFile(ini()), fields, last));
-  EXPECT_EQ(fields.handle, u" 花子 ");
-  EXPECT_EQ(fields.pass, u"secret");
+  // The poster details hold the new values for every window that reads
+  // them.
+  EXPECT_EQ(fx_.state.poster->fields(), (PosterFields{u" 花子 ", u"secret", u"m@x", u"http://h/"}));
+}
+
+// Readers of the poster details hear of a save that changes them, once; a
+// save that changes nothing, or a close without saving, tells nobody.
+TEST_F(SettingsDialogTest, SaveThatChangesTheDetailsEmitsChangedOnce) {
+  WriteIni(kFile);
+  int changed = 0;
+  fx_.state.poster->signal_changed().connect([&] { ++changed; });
+  const struct {
+    const char* name;
+    const char* button;
+    std::u16string typed;
+    int changes;
+  } steps[] = {
+      {"save with a new name", "cmdSetteiClose", u"hanako", 1},
+      {"save without a change", "cmdSetteiClose", u"hanako", 0},
+      {"close without saving", "Command1", u"jiro", 0},
+  };
+  for (const auto& step : steps) {
+    changed = 0;
+    SettingsDialog& d = Open();
+    SetBox(d, "txtName", step.typed);
+    Click(Get<Gtk::Button>(d, step.button));
+    EXPECT_EQ(changed, step.changes) << step.name;
+  }
+  EXPECT_EQ(fx_.state.poster->fields().handle, u"hanako");
 }
 
 TEST_F(SettingsDialogTest, ClosingWithoutSavingLeavesTheFile) {
@@ -193,7 +228,7 @@ TEST_F(SettingsDialogTest, OneDialogAtATimeKeepingUnsavedEdits) {
   EXPECT_EQ(Box(second, "txtName"), u"editing");
 }
 
-TEST_F(SettingsDialogTest, ReopeningReadsTheFileAnew) {
+TEST_F(SettingsDialogTest, ReopeningShowsThePosterDetailsAnew) {
   WriteIni(kFile);
   SettingsDialog& d = Open();
   SetBox(d, "txtName", u"lost");
@@ -216,6 +251,7 @@ TEST_F(SettingsDialogTest, MissingOrShortFileShowsPlaceholdersAndSavingCreatesIt
   for (const auto& c : cases) {
     std::remove(ini().c_str());
     if (c.bytes) WriteIni(*c.bytes);
+    LoadPosterDetails();
     SettingsDialog& d = Open();
     EXPECT_EQ(Box(d, "txtName"), c.name_box) << c.name;
     EXPECT_EQ(Box(d, "txtMail"), c.mail_box) << c.name;
@@ -282,7 +318,7 @@ int BoxHeightInDialogStyle() {
 TEST_F(SettingsDialogTest, AClosedDialogLeavesNoStyleBehind) {
   const int plain = BoxHeightInDialogStyle();
   {
-    SettingsDialog d(fx_.path(""));
+    SettingsDialog d(fx_.path(""), fx_.state.poster);
     EXPECT_LT(BoxHeightInDialogStyle(), plain);
   }
   EXPECT_EQ(BoxHeightInDialogStyle(), plain);
@@ -302,12 +338,12 @@ TEST_F(SettingsDialogTest, OpenDialogOutlivesTheMainWindow) {
   testing::Pump();
   ASSERT_FALSE(deleted);
   EXPECT_TRUE(d->get_visible());
-  // The main window wrote its closing line 5 meanwhile; the dialog saves
-  // its own.
-  WriteIni("taro\r\npw\r\nm@x\r\nhttp://h/\r\n2001/02/03 4:05:06\r\n");
+  // The main window wrote its closing line 5 meanwhile; the dialog's save
+  // keeps it.
+  ASSERT_TRUE(WriteFileAtomic(ini(), "taro\r\npw\r\nm@x\r\nhttp://h/\r\n2001/02/03 4:05:06\r\n"));
   SetBox(*d, "txtName", u"late");
   Click(Get<Gtk::Button>(*d, "cmdSetteiClose"));
-  EXPECT_EQ(IniBytes(), "late\r\npw\r\nm@x\r\nhttp://h/\r\n2001/01/10 21:05:33\r\n");
+  EXPECT_EQ(IniBytes(), "late\r\npw\r\nm@x\r\nhttp://h/\r\n2001/02/03 4:05:06\r\n");
   EXPECT_TRUE(testing::WaitFor([&] { return deleted; }));
 }
 

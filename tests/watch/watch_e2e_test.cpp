@@ -88,7 +88,7 @@ class WatchE2eTest : public ::testing::Test {
 };
 
 TEST_F(WatchE2eTest, PostedCommentTurnsTheRoomRedUntilItsButton) {
-  ASSERT_EQ(window_->state().update, 1);
+  ASSERT_TRUE(window_->state().update);
   ASSERT_TRUE(window_->watch().timUpdate_Enabled());
 
   // First examination: nothing stored yet, so the room counts as changed.

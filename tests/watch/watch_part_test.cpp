@@ -26,7 +26,7 @@ class WatchPartTest : public ::testing::Test {
   WatchPartTest() : part(f.context()) {
     std::filesystem::create_directories(f.path("log"));
     part.Build(f.fixed);
-    f.state.update = 1;  // what a normal start-up leaves
+    f.state.update = true;  // what a normal start-up leaves
   }
 
   std::u16string Today() const { return FormatDateTime(f.clock.now); }
@@ -190,13 +190,13 @@ TEST_F(WatchPartTest, SwitchOffAndOnAfterNormalStart) {
   f.state.update_counter = 5;
 
   testing::Click(part.cmdUpdate());
-  EXPECT_EQ(f.state.update, 0);
+  EXPECT_FALSE(f.state.update);
   EXPECT_FALSE(part.timUpdate_Enabled());
   EXPECT_EQ(part.Shape10_fill(), kBlue);
   EXPECT_EQ(f.state.update_counter, 5);
 
   testing::Click(part.cmdUpdate());
-  EXPECT_EQ(f.state.update, 1);
+  EXPECT_TRUE(f.state.update);
   EXPECT_TRUE(part.timUpdate_Enabled());
   EXPECT_EQ(part.Shape10_fill(), kLightCyan);
   EXPECT_EQ(f.state.update_counter, 0);
@@ -205,17 +205,17 @@ TEST_F(WatchPartTest, SwitchOffAndOnAfterNormalStart) {
 // A start-up without settings file stops before the watch flag is set: the
 // timer runs with update at 0.
 TEST_F(WatchPartTest, SwitchAfterStartWithoutSettingsFile) {
-  f.state.update = 0;
+  f.state.update = false;
   f.state.update_counter = 4;
 
   testing::Click(part.cmdUpdate());
-  EXPECT_EQ(f.state.update, 1);
+  EXPECT_TRUE(f.state.update);
   EXPECT_TRUE(part.timUpdate_Enabled());
   EXPECT_EQ(part.Shape10_fill(), kLightCyan);
   EXPECT_EQ(f.state.update_counter, 0);
 
   testing::Click(part.cmdUpdate());
-  EXPECT_EQ(f.state.update, 0);
+  EXPECT_FALSE(f.state.update);
   EXPECT_FALSE(part.timUpdate_Enabled());
   EXPECT_EQ(part.Shape10_fill(), kBlue);
 }
