@@ -26,6 +26,8 @@ class BrowserPane {
   virtual bool GoBack() = 0;
   virtual bool GoForward() = 0;
   virtual void Stop() = 0;
+  // Reloads the page, except a page that answers a form submission, which
+  // stays as it is (signal_resend_refused tells).
   virtual void Refresh() = 0;
   // The full address of the page shown.
   virtual std::u16string LocationURL() const = 0;
@@ -51,11 +53,20 @@ class BrowserPane {
   // The page's title changed; it often arrives after the navigation was
   // committed.
   sigc::signal<void()>& signal_title_change() { return title_change_; }
+  // The page that answers a form submission (a POST) was committed, with
+  // its HTTP status.
+  sigc::signal<void(int)>& signal_form_answered() { return form_answered_; }
+  // The pane refused to send a form again (Refresh, or a reload or history
+  // step asked for by the page or its menu, of a page that answers a POST):
+  // the page stays as it is.
+  sigc::signal<void()>& signal_resend_refused() { return resend_refused_; }
 
  protected:
   sigc::signal<void()> navigate_complete2_;
   sigc::signal<void(int32_t, int32_t)> progress_change_;
   sigc::signal<void()> title_change_;
+  sigc::signal<void(int)> form_answered_;
+  sigc::signal<void()> resend_refused_;
 };
 
 }  // namespace mirune

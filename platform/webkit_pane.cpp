@@ -264,6 +264,9 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Handlers::ProcessTerminated), this);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
   cancellable_ = g_cancellable_new();
+  form_guard_ = std::make_unique<FormAnswerGuard>(view_);
+  form_guard_->signal_form_answered().connect([this](int status) { form_answered_.emit(status); });
+  form_guard_->signal_resend_refused().connect([this] { resend_refused_.emit(); });
 }
 
 WebKitPane::~WebKitPane() {
@@ -271,6 +274,7 @@ WebKitPane::~WebKitPane() {
   g_object_unref(cancellable_);
   waiting_reads_.clear();
   g_signal_handlers_disconnect_by_data(view_, this);
+  form_guard_.reset();
   webkit_web_view_stop_loading(view_);
   g_object_unref(view_);
 }
@@ -301,6 +305,10 @@ bool WebKitPane::GoForward() {
 void WebKitPane::Stop() { webkit_web_view_stop_loading(view_); }
 
 void WebKitPane::Refresh() {
+  if (form_guard_->ShowsFormAnswer()) {
+    resend_refused_.emit();
+    return;
+  }
   ++requested_;
   webkit_web_view_reload(view_);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/browser_pane.h"
+#include "platform/form_answer_guard.h"
 #include "platform/local_pages.h"
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -80,6 +81,7 @@ class WebKitPane : public BrowserPane {
   // cancellable cancelled once the pane has gone.
   std::list<std::unique_ptr<ResourceRead>> waiting_reads_;
   GCancellable* cancellable_ = nullptr;
+  std::unique_ptr<FormAnswerGuard> form_guard_;
 };
 
 }  // namespace mirune

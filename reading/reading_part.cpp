@@ -33,6 +33,7 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   if (ctx_.controls.WB1) {
     ctx_.controls.WB1->signal_title_change().connect([this] { WB1_TitleChange(); });
   }
+  ConnectFormAnswers();
   if (Gtk::Entry* box = ctx_.controls.textMSGNo) {
     auto keys = Gtk::EventControllerKey::create();
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -180,6 +181,34 @@ void ReadingPart::ShowReplyForm(const std::optional<std::u16string>& page) {
               WriteFailureText(written));
   }
   ctx_.controls.WB2->Navigate(FromUtf8(path));
+}
+
+// A pane that shows the answer to a form is never reloaded (that would post
+// the form again); the band says so. A reply the BBS answered with a page
+// is shown in place: the main pane fetches the thread again.
+void ReadingPart::ConnectFormAnswers() {
+  MainControls& c = ctx_.controls;
+  for (BrowserPane* pane : {c.WB1, c.WB2}) {
+    if (pane) pane->signal_resend_refused().connect([this] { SayNotResent(); });
+  }
+  if (c.WB2)
+    c.WB2->signal_form_answered().connect([this](int status) { WB2_FormAnswered(status); });
+}
+
+void ReadingPart::SayNotResent() {
+  if (!ctx_.controls.textURL) return;
+  title_follows_ = false;
+  SetText(*ctx_.controls.textURL, kNotResentText);
+}
+
+void ReadingPart::WB2_FormAnswered(int status) {
+  if (status <= 0 || status >= 400) {
+    g_debug("the BBS answered the form with status %d; the main pane stays", status);
+    return;
+  }
+  BrowserPane& wb1 = *ctx_.controls.WB1;
+  if (wb1.LocationURL().find(ctx_.addresses.BbsBaseUrl) == std::u16string::npos) return;
+  wb1.Refresh();
 }
 
 void ReadingPart::cmdShowSled_Click() {

@@ -21,6 +21,10 @@
 
 namespace mirune {
 
+// What the band says when a pane showing a form's answer is not reloaded.
+inline constexpr char16_t kNotResentText[] =
+    u"送信したフォームの結果のページは再読み込みしません（再送信していません）";
+
 class ReadingPart {
  public:
   explicit ReadingPart(PartContext ctx) : ctx_(ctx) {}
@@ -56,6 +60,9 @@ class ReadingPart {
   void ShowReplyForm(const std::optional<std::u16string>& page);
   void ShowTitle();
   void WB1_TitleChange();
+  void ConnectFormAnswers();
+  void SayNotResent();
+  void WB2_FormAnswered(int status);
 
   PartContext ctx_;
   // textURL follows WB1's title while it still shows the text this part put
