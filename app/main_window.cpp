@@ -128,11 +128,16 @@ void MainWindow::CreatePanes() {
   } else {
     // The three panes share one web process.
     const LocalPages own = OwnPages(folders_.data_dir, addresses_);
-    auto wb1 = std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}, own});
+    // The reading aids on the BBS's pages and the reader's reply form.
+    aids_home_ = std::make_unique<ReadingAidsHome>(folders_.data_dir, *this);
+    const ReadingAidsOptions aids = aids_home_->OptionsFor(ToUtf8(addresses_.BbsBaseUrl),
+                                                           folders_.data_dir + kReplyFormFileName);
+    auto wb1 =
+        std::make_unique<WebKitPane>(WebKitPane::Options{"WB1", nullptr, false, {}, own, aids});
     WebKitPane* first = wb1.get();
     WB1_ = std::move(wb1);
-    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own});
-    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}, own});
+    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own, aids});
+    WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}, own, {}});
   }
   controls_.WB1 = WB1_.get();
   controls_.WB2 = WB2_.get();
@@ -277,6 +282,9 @@ void MainWindow::RemoveLeftovers() {
   std::vector<std::string> files = {dir + kSettingsFileName, dir + kReplyFormFileName,
                                     listing_->ListPagePath(), UpdateLogPath(dir)};
   for (const RoomRow& room : kRoomTable) files.push_back(ReadLogPath(dir, room.key));
+  if (aids_home_) {
+    for (const std::string& f : aids_home_->Files()) files.push_back(f);
+  }
   RemoveWriteLeftovers(files);
 }
 

@@ -22,6 +22,7 @@
 
 #include "app/fixed_frame.h"
 #include "app/navigation.h"
+#include "app/reading_aids_home.h"
 #include "app/room_buttons.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
@@ -74,6 +75,9 @@ class MainWindow : public Gtk::Window {
   ChatPart& chat() { return *chat_; }
   RoomButtons& rooms() { return rooms_; }
   MainWaits& waits() { return waits_; }
+  // The mute list and drafts of the reading aids; null with panes of the
+  // caller's own (make_pane).
+  ReadingAidsHome* aids_home() { return aids_home_.get(); }
 
   void Form_Load();
   // Re-reads the settings file into the poster fields and last_access.
@@ -153,6 +157,7 @@ class MainWindow : public Gtk::Window {
   Gtk::Button commandBack_, commandForward_, commandUpdate_, commandHowtouse_, commandEnd_,
       commandCT_, commandSearch_, commandStop_, commandChat2_;
 
+  std::unique_ptr<ReadingAidsHome> aids_home_;  // outlives the panes
   std::unique_ptr<BrowserPane> WB1_, WB2_, WBtmp_;
   RoomButtons rooms_;
   NavigationCommands nav_;

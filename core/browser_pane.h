@@ -44,6 +44,10 @@ class BrowserPane {
   virtual void MainResourceData(ResourceDone done) = 0;
   // The widget to place in the window; nullptr for a pane that has none.
   virtual Gtk::Widget* widget() = 0;
+  // The thread page just committed was read up to `n` on the previous
+  // visit (0: never): the reading aids mark the comments after it as new.
+  // A pane without reading aids ignores it.
+  virtual void SetPreviousReadUpTo(int n) { (void)n; }
 
   // A top-level navigation was committed (the address is final). One
   // handler's navigations end in one notification, for the last one.
@@ -60,6 +64,8 @@ class BrowserPane {
   // step asked for by the page or its menu, of a page that answers a POST):
   // the page stays as it is.
   sigc::signal<void()>& signal_resend_refused() { return resend_refused_; }
+  // The reading aids have marked a thread page: how many comments are new.
+  sigc::signal<void(int)>& signal_new_comments() { return new_comments_; }
 
  protected:
   sigc::signal<void()> navigate_complete2_;
@@ -67,6 +73,7 @@ class BrowserPane {
   sigc::signal<void()> title_change_;
   sigc::signal<void(int)> form_answered_;
   sigc::signal<void()> resend_refused_;
+  sigc::signal<void(int)> new_comments_;
 };
 
 }  // namespace mirune

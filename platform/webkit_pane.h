@@ -11,6 +11,7 @@
 #include "core/browser_pane.h"
 #include "platform/form_answer_guard.h"
 #include "platform/local_pages.h"
+#include "platform/reading_aids.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -33,6 +34,7 @@ class WebKitPane : public BrowserPane {
     // The only "file:" pages a page (its links, forms, scripts, frames) may
     // send this pane to; Navigate itself may open any address.
     LocalPages own_pages;
+    ReadingAidsOptions aids;  // the reading aids (none by default)
   };
 
   explicit WebKitPane(Options options);
@@ -53,9 +55,11 @@ class WebKitPane : public BrowserPane {
   // Waits until the main resource has arrived whole, then reads its bytes
   // from the engine (no second request to the server).
   void MainResourceData(ResourceDone done) override;
+  void SetPreviousReadUpTo(int n) override;
 
   WebKitWebView* view() { return view_; }
   const std::string& name() const { return options_.name; }
+  ReadingAids* aids() { return aids_.get(); }
 
   // The desktop's default handlers (what an empty Launcher means).
   static void LaunchExternally(const std::string& uri, const std::string& mime);
@@ -82,6 +86,7 @@ class WebKitPane : public BrowserPane {
   std::list<std::unique_ptr<ResourceRead>> waiting_reads_;
   GCancellable* cancellable_ = nullptr;
   std::unique_ptr<FormAnswerGuard> form_guard_;
+  std::unique_ptr<ReadingAids> aids_;
 };
 
 }  // namespace mirune

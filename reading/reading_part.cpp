@@ -3,6 +3,9 @@
 #include <glib.h>
 #include <gtkmm/eventcontrollerkey.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "common/file_write.h"
 #include "common/utf.h"
 #include "core/gtk_text.h"
@@ -34,6 +37,14 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
     ctx_.controls.WB1->signal_title_change().connect([this] { WB1_TitleChange(); });
   }
   ConnectFormAnswers();
+  // 「新着 N」 after まで既読です: the comments the reading aids marked new.
+  lblNewComments_.set_name("lblNewComments");
+  lblNewComments_.set_xalign(0);
+  lblNewComments_.add_css_class("band");
+  Place(fixed, lblNewComments_, 13620, 7575, 1035, 240);
+  if (ctx_.controls.WB1) {
+    ctx_.controls.WB1->signal_new_comments().connect([this](int n) { ShowNewCount(n); });
+  }
   if (Gtk::Entry* box = ctx_.controls.textMSGNo) {
     auto keys = Gtk::EventControllerKey::create();
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -56,6 +67,8 @@ void ReadingPart::WB1_NavigateComplete2() {
   title_follows_ = false;
   // A check still waiting belongs to the page WB1 has left.
   DropCheck();
+  ShowNewCount(0);
+  ctx_.controls.WB1->SetPreviousReadUpTo(0);
   TrackThread();
   DispatchLowerPane();
 }
@@ -76,6 +89,8 @@ void ReadingPart::TrackThread() {
       RecordThreadVisit(ReadLogPath(s.Path_Name, s.para0), cut.thread_number, cut.read_up_to);
   const LookupOutcome& out = visit.outcome;
   SetText(*c.txtLastCommentNo, out.txtLastCommentNo);
+  // The reading aids mark what came after the previous visit's number.
+  c.WB1->SetPreviousReadUpTo(std::atoi(ToUtf8(out.txtLastCommentNo).c_str()));
   if (out.kind != LookupOutcome::Kind::kFull) {
     SetText(*c.Text5, out.Text5);
     SetText(*c.Text6, out.Text6);
@@ -209,6 +224,10 @@ void ReadingPart::WB2_FormAnswered(int status) {
   BrowserPane& wb1 = *ctx_.controls.WB1;
   if (wb1.LocationURL().find(ctx_.addresses.BbsBaseUrl) == std::u16string::npos) return;
   wb1.Refresh();
+}
+
+void ReadingPart::ShowNewCount(int n) {
+  lblNewComments_.set_text(n > 0 ? "新着 " + std::to_string(n) : std::string());
 }
 
 void ReadingPart::cmdShowSled_Click() {

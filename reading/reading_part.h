@@ -12,6 +12,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
+#include <gtkmm/label.h>
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ class ReadingPart {
   // 新規投稿: the BBS's new-thread page for the current room.
   void cmdPost_Click();
 
+  // 「新着 N」 in the band, empty when nothing is new.
+  Gtk::Label& lblNewComments() { return lblNewComments_; }
   // True while a reply-form check waits for the page's text.
   bool CheckWaits() const { return check_token_.Held(); }
 
@@ -63,6 +66,7 @@ class ReadingPart {
   void ConnectFormAnswers();
   void SayNotResent();
   void WB2_FormAnswered(int status);
+  void ShowNewCount(int n);
 
   PartContext ctx_;
   // textURL follows WB1's title while it still shows the text this part put
@@ -72,6 +76,7 @@ class ReadingPart {
   Gtk::Button cmdShowSled_{"表示"};
   Gtk::Button commandMSGNoClear_{"Clear"};
   Gtk::Button cmdPost_{"新規投稿"};
+  Gtk::Label lblNewComments_;
 
   unsigned generation_ = 0;  // raised by every arrival and every drop
   FetchHandle fetch_;

@@ -31,7 +31,7 @@ class FormResendTest : public ::testing::Test {
       res.set_content("<html><body>answered</body></html>", "text/html");
     });
     ASSERT_TRUE(server_.Start());
-    pane_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", nullptr, false, {}, {}});
+    pane_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", nullptr, false, {}, {}, {}});
     pane_->signal_navigate_complete2().connect([this] { ++completes_; });
     pane_->signal_form_answered().connect([this](int status) { answers_.push_back(status); });
     pane_->signal_resend_refused().connect([this] { ++refused_; });
