@@ -3,8 +3,6 @@
 #include <gio/gio.h>
 #include <webkit/webkit.h>
 
-#include <algorithm>
-
 #include "common/cp932.h"
 #include "common/utf.h"
 #include "core/draft_store.h"
@@ -294,19 +292,8 @@ std::int64_t ReadingAids::Now() const {
 }
 
 std::vector<std::string> ReadingAids::UnencodableChars(const std::string& text) {
-  const std::u16string t = FromUtf8(text);
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < t.size();) {
-    const std::size_t n = i + 1 < t.size() && t[i] >= 0xD800 && t[i] <= 0xDBFF &&
-                                  t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF
-                              ? 2
-                              : 1;
-    const std::u16string ch = t.substr(i, n);
-    i += n;
-    if (EncodeCp932(ch).ok) continue;
-    const std::string c = ToUtf8(ch);
-    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-  }
+  for (const std::u16string& c : UnencodableCharacters(FromUtf8(text))) out.push_back(ToUtf8(c));
   return out;
 }
 
