@@ -136,6 +136,7 @@ struct ReadingAids::Handlers {
       a.fresh = static_cast<int>(NumberProp(value, "fresh"));
       a.muted = static_cast<int>(NumberProp(value, "muted"));
       a.ms = NumberProp(value, "ms");
+      a.scroll_ms = NumberProp(value, "scrollMs");
       aids->arrived_.emit(a);
     } else if (kind == "selection" && bbs) {
       aids->selection_ = Prop(value, "text");

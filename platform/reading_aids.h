@@ -34,10 +34,11 @@ struct ReadingAidsOptions {
 // What a thread page reported once the aids had done their work on it.
 struct PageArrival {
   std::string url;
-  int comments = 0;  // comments found on the page
-  int fresh = 0;     // comments marked as new
-  int muted = 0;     // comments collapsed
-  double ms = 0;     // time the aids' work took in the page
+  int comments = 0;      // comments found on the page
+  int fresh = 0;         // comments marked as new
+  int muted = 0;         // comments collapsed
+  double ms = 0;         // time the aids' work took in the page
+  double scroll_ms = 0;  // time the scroll to the first new comment took
 };
 
 class ReadingAids {

@@ -14,33 +14,32 @@
 
   const MARKER = /投稿番号[\s:：]*([0-9０-９]+)/g;
   const ANCHOR = /(?:>>|＞＞)([0-9０-９]{1,4})(?:[-－]([0-9０-９]{1,4}))?/g;
-  const SKIP = new Set(['SCRIPT', 'STYLE', 'TEXTAREA', 'NOSCRIPT', 'TITLE', 'A', 'BUTTON', 'SELECT']);
+  const SKIP = 'script, style, textarea, noscript, title, a, button, select, .mirune-aid';
   const MAX_RANGE = 50;
 
   const number = (digits) =>
     parseInt(digits.replace(/[０-９]/g, (d) => String.fromCharCode(d.charCodeAt(0) - 0xfee0)), 10);
 
-  function textNodes(root, test) {
-    const found = [];
-    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, {
-      acceptNode(node) {
-        for (let p = node.parentNode; p && p !== root; p = p.parentNode) {
-          if (SKIP.has(p.nodeName) || (p.classList && p.classList.contains('mirune-aid'))) {
-            return NodeFilter.FILTER_REJECT;
-          }
-        }
-        return test(node.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP;
-      },
-    });
-    for (let n = walker.nextNode(); n; n = walker.nextNode()) found.push(n);
-    return found;
+  // The text nodes holding `text`, found by the engine (XPath), outside
+  // scripts, form fields, links and the aids' own elements.
+  function textNodes(...texts) {
+    const test = texts.map((t) => "contains(., '" + t + "')").join(' or ');
+    const found = document.evaluate('//body//text()[' + test + ']', document, null,
+      XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);
+    const nodes = [];
+    for (let i = 0; i < found.snapshotLength; ++i) {
+      const node = found.snapshotItem(i);
+      const parent = node.parentElement;
+      if (parent && !parent.closest(SKIP)) nodes.push(node);
+    }
+    return nodes;
   }
 
   // Comments: each marker text starts one and it runs up to the next one,
   // whatever tags surround them.
   function findComments() {
     const markers = [];
-    for (const node of textNodes(document.body, (t) => t.includes('投稿番号'))) {
+    for (const node of textNodes('投稿番号')) {
       const hits = [...node.data.matchAll(MARKER)];
       const here = [];
       for (let i = hits.length - 1; i >= 0; --i) {
@@ -83,7 +82,7 @@
   }
 
   function linkAnchors() {
-    for (const node of textNodes(document.body, (t) => t.includes('>>') || t.includes('＞＞'))) {
+    for (const node of textNodes('>>', '＞＞')) {
       const hits = [...node.data.matchAll(ANCHOR)];
       for (let i = hits.length - 1; i >= 0; --i) {
         const hit = hits[i];
@@ -254,12 +253,19 @@
     const t0 = performance.now();
     const fresh = markNew(reply.readUpTo);
     const muted = applyMute(reply.mute || []);
-    if (fresh.length && !location.hash && window.scrollY === 0) {
-      fresh[0].parts[0].scrollIntoView({ block: 'start' });
-    }
-    handler.postMessage({
-      kind: 'arrived', url: location.href, fresh: fresh.length, muted,
-      comments: comments.length, ms: scanned + performance.now() - t0,
+    const work = scanned + performance.now() - t0;
+    // The scroll waits for the next frame, so that it finds the page laid
+    // out instead of forcing a layout of its own; the time it takes (a
+    // layout when the page had none yet) is reported apart.
+    requestAnimationFrame(() => {
+      const t1 = performance.now();
+      if (fresh.length && !location.hash && window.scrollY === 0) {
+        fresh[0].parts[0].scrollIntoView({ block: 'start' });
+      }
+      handler.postMessage({
+        kind: 'arrived', url: location.href, fresh: fresh.length, muted,
+        comments: comments.length, ms: work, scrollMs: performance.now() - t1,
+      });
     });
   });
 })();

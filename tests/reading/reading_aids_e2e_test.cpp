@@ -128,14 +128,19 @@ class ReadingAidsE2e : public ::testing::Test {
   // Opens a thread page in the main pane and waits for its reply form and
   // for the aids to have run on it.
   void OpenThread(const std::string& path) {
+    // The lower pane's next arrival is this thread's form.
+    int forms = 0;
+    sigc::connection c =
+        window_->controls().WB2->signal_navigate_complete2().connect([&] { ++forms; });
     window_->controls().WB1->Navigate(bbs_url(path));
-    ASSERT_TRUE(WaitFor(
+    const bool shown = WaitFor(
         [&] {
-          return Idle(wb1_, path) && Idle(wb2_, "comment.htm") &&
+          return forms > 0 && Idle(wb1_, path) && Idle(wb2_, "comment.htm") &&
                  EvalOr(wb1_, "document.querySelectorAll('a.mirune-anchor').length") != "0";
         },
-        kTimeout))
-        << webkit_web_view_get_uri(wb1_) << " " << webkit_web_view_get_uri(wb2_);
+        kTimeout);
+    c.disconnect();
+    ASSERT_TRUE(shown) << webkit_web_view_get_uri(wb1_) << " " << webkit_web_view_get_uri(wb2_);
   }
   std::u16string bbs_url(const std::string& path) {
     return base_override_.empty() ? bbs_.url(path) : base_override_ + FromUtf8(path.substr(1));
