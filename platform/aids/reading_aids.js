@@ -124,6 +124,7 @@
     show(c);
   }
   function show(c) {
+    if (!c.placeholder) return;
     for (const p of c.parts) p.classList.remove('mirune-muted');
     if (c.placeholder) c.placeholder.remove();
     c.placeholder = null;

@@ -75,7 +75,9 @@ class AidsFixtureBbs {
       std::lock_guard<std::mutex> lock(mutex_);
       ++posts_;
       last_post_ = req.body;
-      Send(res, u"<html><body>書き込みました。</body></html>");
+      res.status = post_status_;
+      Send(res, post_status_ < 400 ? u"<html><body>書き込みました。</body></html>"
+                                   : u"<html><body>エラー</body></html>");
     });
     return server_.Start();
   }
@@ -88,6 +90,8 @@ class AidsFixtureBbs {
     return last_post_;
   }
   void set_hostile_page(const std::u16string& page) { hostile_page_ = page; }
+  // The status the comment program answers with (200 unless set).
+  void set_post_status(int status) { post_status_ = status; }
 
  private:
   static void Send(httplib::Response& res, const std::u16string& page) {
@@ -104,6 +108,7 @@ class AidsFixtureBbs {
 
   LoopbackServer server_;
   std::atomic<int> posts_{0};
+  std::atomic<int> post_status_{200};
   std::mutex mutex_;
   std::string last_post_;
   std::u16string hostile_page_;

@@ -354,6 +354,22 @@ TEST_F(ReadingAidsE2e, DraftsAreKeptPerThreadAndDroppedWhenPosted) {
   EXPECT_TRUE(FormHolds(""));
 }
 
+TEST_F(ReadingAidsE2e, ADraftStaysWhenTheBbsRefusesTheReply) {
+  bbs_.set_post_status(500);
+  Open(bbs_.base());
+  OpenThread("/hikoshima/200001_30.html");
+  Type("断られる返信");
+  const fs::path drafts = dir_ / "drafts.ini";
+  ASSERT_TRUE(WaitFor([&] { return FileText(drafts).find("断られる返信") != std::string::npos; },
+                      std::chrono::seconds(5)));
+  ASSERT_TRUE(Eval(wb2_, "document.querySelector('input[type=submit]').click(); 1"));
+  ASSERT_TRUE(WaitFor([&] { return bbs_.posts() == 1 && Idle(wb2_, "comment.php3"); }, kTimeout));
+  testing::Pump(std::chrono::milliseconds(500));
+  EXPECT_NE(FileText(drafts).find("断られる返信"), std::string::npos);
+  // The main pane stays: nothing was posted.
+  EXPECT_TRUE(Idle(wb2_, "comment.php3"));
+}
+
 // The child of the next test: types a draft and waits to be killed.
 TEST_F(ReadingAidsE2e, DraftChild) {
   if (!getenv(kChildDirVar)) GTEST_SKIP() << "run by DraftsSurviveAKill only";
