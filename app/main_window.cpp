@@ -142,13 +142,20 @@ void MainWindow::CreatePanes() {
     const std::vector<std::string> waiting{ToUtf8(ListingPart::WaitingPageAddress(addresses_))};
     // The engine's data and cache go to this copy's folders, private.
     engine_ = std::make_unique<EngineSession>(folders_.engine_data_dir, folders_.engine_cache_dir);
+    // The reading aids on the BBS's pages and the reader's reply form.
+    aids_home_ = std::make_unique<ReadingAidsHome>(folders_.data_dir, *this);
+    const ReadingAidsOptions aids = aids_home_->OptionsFor(ToUtf8(addresses_.BbsBaseUrl),
+                                                           folders_.data_dir + kReplyFormFileName);
     WebKitPane::Options wb1_options{"WB1", nullptr, false, {}, own, waiting};
     wb1_options.session = engine_->session();
     wb1_options.context = engine_->context();
+    wb1_options.aids = aids;
     auto wb1 = std::make_unique<WebKitPane>(wb1_options);
     WebKitPane* first = wb1.get();
     WB1_ = std::move(wb1);
-    WB2_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WB2", first, false, {}, own, {}});
+    WebKitPane::Options wb2_options{"WB2", first, false, {}, own, {}};
+    wb2_options.aids = aids;
+    WB2_ = std::make_unique<WebKitPane>(wb2_options);
     WBtmp_ = std::make_unique<WebKitPane>(WebKitPane::Options{"WBtmp", first, true, {}, own, {}});
   }
   controls_.WB1 = WB1_.get();
@@ -309,6 +316,9 @@ void MainWindow::RemoveLeftovers() {
   std::vector<std::string> files = {dir + kSettingsFileName, dir + kReplyFormFileName,
                                     listing_->ListPagePath(), UpdateLogPath(dir)};
   for (const RoomRow& room : kRoomTable) files.push_back(ReadLogPath(dir, room.key));
+  if (aids_home_) {
+    for (const std::string& f : aids_home_->Files()) files.push_back(f);
+  }
   RemoveWriteLeftovers(files);
 }
 

@@ -24,6 +24,7 @@
 
 #include "app/fixed_frame.h"
 #include "app/navigation.h"
+#include "app/reading_aids_home.h"
 #include "app/room_buttons.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
@@ -80,6 +81,9 @@ class MainWindow : public Gtk::Window {
   ChatPart& chat() { return *chat_; }
   RoomButtons& rooms() { return rooms_; }
   MainWaits& waits() { return waits_; }
+  // The mute list and drafts of the reading aids; null with panes of the
+  // caller's own (make_pane).
+  ReadingAidsHome* aids_home() { return aids_home_.get(); }
 
   void Form_Load();
   // Re-reads the settings file into the poster details. last_access stays:
@@ -169,6 +173,7 @@ class MainWindow : public Gtk::Window {
 
   // The web engine's network session; it outlives the panes it serves.
   std::unique_ptr<EngineSession> engine_;
+  std::unique_ptr<ReadingAidsHome> aids_home_;  // outlives the panes
   std::unique_ptr<BrowserPane> WB1_, WB2_, WBtmp_;
   RoomButtons rooms_;
   NavigationCommands nav_;

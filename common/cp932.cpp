@@ -135,3 +135,20 @@ EncodeResult EncodeCp932(std::u16string_view text) {
 }
 
 }  // namespace mirune
+
+namespace mirune {
+
+std::vector<std::u16string> UnencodableCharacters(std::u16string_view text) {
+  std::vector<std::u16string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const std::u16string ch(text.substr(i, pair ? 2 : 1));
+    i += ch.size();
+    if (EncodeCp932(ch).ok) continue;
+    if (std::find(out.begin(), out.end(), ch) == out.end()) out.push_back(ch);
+  }
+  return out;
+}
+
+}  // namespace mirune

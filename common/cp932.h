@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirune {
 
@@ -27,5 +28,9 @@ struct EncodeResult {
 // Encodes UTF-16 text as CP932. A character CP932 cannot hold (or a lone
 // surrogate) is reported, never replaced.
 EncodeResult EncodeCp932(std::u16string_view text);
+
+// The characters of `text` CP932 cannot hold (a surrogate pair is one
+// character), each once, in the order they first appear.
+std::vector<std::u16string> UnencodableCharacters(std::u16string_view text);
 
 }  // namespace mirune

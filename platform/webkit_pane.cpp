@@ -323,13 +323,15 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "allow-file-access-from-file-urls", FALSE,
       "allow-universal-access-from-file-urls", FALSE, nullptr);
   WebKitWebView* related = options_.related ? options_.related->view() : nullptr;
+  if (options_.aids.enabled()) aids_ = std::make_unique<ReadingAids>(options_.aids);
+  WebKitUserContentManager* content = aids_ ? aids_->manager() : nullptr;
   if (related || !options_.session) {
-    view_ = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view", related, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "related-view",
+                                         related, "user-content-manager", content, nullptr));
   } else {
-    view_ =
-        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "network-session",
-                                     options_.session, "web-context", options_.context, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "settings", settings, "network-session", options_.session,
+        "web-context", options_.context, "user-content-manager", content, nullptr));
   }
   g_object_unref(settings);
   g_object_ref_sink(view_);
@@ -346,6 +348,16 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
                    G_CALLBACK(Handlers::DownloadStarted), this);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
   cancellable_ = g_cancellable_new();
+  form_guard_ = std::make_unique<FormAnswerGuard>(view_);
+  form_guard_->signal_form_answered().connect([this](int status) {
+    if (aids_) aids_->FormAnswered(status);
+    form_answered_.emit(status);
+  });
+  if (aids_) {
+    aids_->Attach(view_);
+    aids_->signal_arrived().connect([this](const PageArrival& a) { new_comments_.emit(a.fresh); });
+  }
+  form_guard_->signal_resend_refused().connect([this] { resend_refused_.emit(); });
 }
 
 WebKitPane::~WebKitPane() {
@@ -353,6 +365,8 @@ WebKitPane::~WebKitPane() {
   g_object_unref(cancellable_);
   waiting_reads_.clear();
   g_signal_handlers_disconnect_by_data(view_, this);
+  form_guard_.reset();
+  aids_.reset();
   webkit_web_view_stop_loading(view_);
   g_object_unref(view_);
 }
@@ -395,9 +409,18 @@ bool WebKitPane::HistoryStep(int direction) {
 void WebKitPane::Stop() {
   requests_.Stop();
   webkit_web_view_stop_loading(view_);
+  if (aids_) aids_->ClosePopups();  // Esc closes the anchors' pop-ups too
+}
+
+void WebKitPane::SetPreviousReadUpTo(int n) {
+  if (aids_) aids_->SetPreviousReadUpTo(n);
 }
 
 void WebKitPane::Refresh() {
+  if (form_guard_->ShowsFormAnswer()) {
+    resend_refused_.emit();
+    return;
+  }
   requests_.HistoryStep();
   failure_page_ = false;
   webkit_web_view_reload(view_);

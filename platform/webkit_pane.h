@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/browser_pane.h"
+#include "platform/form_answer_guard.h"
 #include "platform/local_pages.h"
 #include "platform/pane_requests.h"
+#include "platform/reading_aids.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
@@ -43,6 +45,7 @@ class WebKitPane : public BrowserPane {
     // engine's default); a related pane shares its related pane's.
     WebKitNetworkSession* session = nullptr;
     WebKitWebContext* context = nullptr;
+    ReadingAidsOptions aids;  // the reading aids (none by default)
   };
 
   explicit WebKitPane(Options options);
@@ -63,9 +66,11 @@ class WebKitPane : public BrowserPane {
   // Waits until the main resource has arrived whole, then reads its bytes
   // from the engine (no second request to the server).
   void MainResourceData(ResourceDone done) override;
+  void SetPreviousReadUpTo(int n) override;
 
   WebKitWebView* view() { return view_; }
   const std::string& name() const { return options_.name; }
+  ReadingAids* aids() { return aids_.get(); }
 
   // The desktop's default handlers (what an empty Launcher means). Returns
   // what to tell the user when nothing could open the address, else "".
@@ -97,6 +102,8 @@ class WebKitPane : public BrowserPane {
   // arrival is not reported.
   bool failure_page_ = false;
   bool committed_ = false;  // the load under way has been committed
+  std::unique_ptr<FormAnswerGuard> form_guard_;
+  std::unique_ptr<ReadingAids> aids_;
 };
 
 }  // namespace mirune

@@ -4,6 +4,9 @@
 #include <glibmm/main.h>
 #include <gtkmm/eventcontrollerkey.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "common/file_write.h"
 #include "common/utf.h"
 #include "core/gtk_text.h"
@@ -37,6 +40,15 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   if (ctx_.controls.WB1) {
     ctx_.controls.WB1->signal_title_change().connect([this] { WB1_TitleChange(); });
   }
+  ConnectFormAnswers();
+  // 「新着 N」 after まで既読です: the comments the reading aids marked new.
+  lblNewComments_.set_name("lblNewComments");
+  lblNewComments_.set_xalign(0);
+  lblNewComments_.add_css_class("band");
+  Place(fixed, lblNewComments_, 13620, 7575, 1035, 240);
+  if (ctx_.controls.WB1) {
+    ctx_.controls.WB1->signal_new_comments().connect([this](int n) { ShowNewCount(n); });
+  }
   if (Gtk::Entry* box = ctx_.controls.textMSGNo) {
     auto keys = Gtk::EventControllerKey::create();
     keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -59,6 +71,8 @@ void ReadingPart::WB1_NavigateComplete2() {
   title_follows_ = false;
   // A check still waiting belongs to the page WB1 has left.
   DropCheck();
+  ShowNewCount(0);
+  ctx_.controls.WB1->SetPreviousReadUpTo(0);
   TrackThread();
   DispatchLowerPane();
 }
@@ -79,6 +93,8 @@ void ReadingPart::TrackThread() {
       RecordThreadVisit(ReadLogPath(s.Path_Name, s.para0), cut.thread_number, cut.read_up_to);
   const LookupOutcome& out = visit.outcome;
   SetText(*c.txtLastCommentNo, out.read_before);
+  // The reading aids mark what came after the previous visit's number.
+  c.WB1->SetPreviousReadUpTo(std::atoi(ToUtf8(out.read_before).c_str()));
   if (out.kind != LookupOutcome::Kind::kFull) {
     SetText(*c.Text5, out.message);
     SetText(*c.Text6, FromUtf8(std::to_string(out.slot)));
@@ -206,6 +222,38 @@ void ReadingPart::ShowReplyForm(const std::optional<std::u16string>& page) {
               WriteFailureText(written));
   }
   ctx_.controls.WB2->Navigate(FromUtf8(path));
+}
+
+// A pane that shows the answer to a form is never reloaded (that would post
+// the form again); the band says so. A reply the BBS answered with a page
+// is shown in place: the main pane fetches the thread again.
+void ReadingPart::ConnectFormAnswers() {
+  MainControls& c = ctx_.controls;
+  for (BrowserPane* pane : {c.WB1, c.WB2}) {
+    if (pane) pane->signal_resend_refused().connect([this] { SayNotResent(); });
+  }
+  if (c.WB2)
+    c.WB2->signal_form_answered().connect([this](int status) { WB2_FormAnswered(status); });
+}
+
+void ReadingPart::SayNotResent() {
+  if (!ctx_.controls.textURL) return;
+  title_follows_ = false;
+  SetText(*ctx_.controls.textURL, kNotResentText);
+}
+
+void ReadingPart::WB2_FormAnswered(int status) {
+  if (status <= 0 || status >= 400) {
+    g_debug("the BBS answered the form with status %d; the main pane stays", status);
+    return;
+  }
+  BrowserPane& wb1 = *ctx_.controls.WB1;
+  if (wb1.LocationURL().find(ctx_.addresses.BbsBaseUrl) == std::u16string::npos) return;
+  wb1.Refresh();
+}
+
+void ReadingPart::ShowNewCount(int n) {
+  lblNewComments_.set_text(n > 0 ? "新着 " + std::to_string(n) : std::string());
 }
 
 void ReadingPart::cmdShowSled_Click() {

@@ -14,6 +14,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>
+#include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
 #include <chrono>
@@ -24,6 +25,10 @@
 #include "core/main_state.h"
 
 namespace mirune {
+
+// What the band says when a pane showing a form's answer is not reloaded.
+inline constexpr char16_t kNotResentText[] =
+    u"送信したフォームの結果のページは再読み込みしません（再送信していません）";
 
 class ReadingPart {
  public:
@@ -47,6 +52,8 @@ class ReadingPart {
   // 新規投稿: the BBS's new-thread page for the current room.
   void cmdPost_Click();
 
+  // 「新着 N」 in the band, empty when nothing is new.
+  Gtk::Label& lblNewComments() { return lblNewComments_; }
   // True while a reply-form check waits for the page's text.
   bool CheckWaits() const { return check_token_.Held(); }
   // How long the check waits for the engine's copy of the page: the
@@ -64,6 +71,10 @@ class ReadingPart {
   void ShowReplyForm(const std::optional<std::u16string>& page);
   void ShowTitle();
   void WB1_TitleChange();
+  void ConnectFormAnswers();
+  void SayNotResent();
+  void WB2_FormAnswered(int status);
+  void ShowNewCount(int n);
 
   PartContext ctx_;
   // textURL follows WB1's title while it still shows the text this part put
@@ -73,6 +84,7 @@ class ReadingPart {
   Gtk::Button cmdShowSled_{"表示"};
   Gtk::Button commandMSGNoClear_{"Clear"};
   Gtk::Button cmdPost_{"新規投稿"};
+  Gtk::Label lblNewComments_;
 
   unsigned generation_ = 0;  // raised by every arrival and every drop
   FetchHandle fetch_;

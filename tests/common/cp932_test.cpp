@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "common/utf.h"
 
 namespace mirune {
 namespace {
@@ -74,6 +77,32 @@ TEST(Cp932, UnencodableCharacterIsReportedNotReplaced) {
     EncodeResult enc = EncodeCp932(c.text);
     EXPECT_FALSE(enc.ok);
     EXPECT_EQ(enc.bad_index, c.bad_index);
+  }
+}
+
+}  // namespace
+}  // namespace mirune
+
+namespace mirune {
+namespace {
+
+// What the reply form names before sending: each character CP932 has no
+// code for, once, in order; NEC and IBM extensions and the backslash/tilde
+// rows are CP932's own and pass.
+TEST(UnencodableCharactersTest, NamesEachCharacterOnce) {
+  const struct {
+    std::u16string text;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      {u"", {}},
+      {u"あ漢字①㈱～\\ abc\r\n", {}},
+      {u"絵文字😀と😀", {u"😀"}},
+      {u"𠮷野家と\u00e9t\u00e9", {u"𠮷", u"\u00e9"}},
+      {u"a\u20acb\u20ac", {u"\u20ac"}},  // no euro sign in CP932
+      {std::u16string(u"x") + char16_t(0xD800) + u"y", {std::u16string(1, char16_t(0xD800))}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnencodableCharacters(c.text), c.expected) << ToUtf8(c.text);
   }
 }
 

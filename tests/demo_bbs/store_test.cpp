@@ -104,7 +104,7 @@ TEST_F(BoardTest, ThreadsAndRoomsHaveLimits) {
     ASSERT_EQ(store_.AddComment("hikoshima", a_, Input(u"x"), at), PostOutcome::kStored);
   }
   EXPECT_EQ(store_.AddComment("hikoshima", a_, Input(u"x"), at), PostOutcome::kThreadFull);
-  EXPECT_EQ(store_.FindThread("hikoshima", a_)->count(), 999);
+  EXPECT_EQ(store_.FindThread("hikoshima", a_)->count(), static_cast<int>(kMaxCommentsPerThread));
   for (std::size_t i = 1; i < kMaxThreadsPerRoom; ++i) {
     ASSERT_TRUE(store_.CreateThread("ube", u"t", Input(u"x"), at));
   }
@@ -161,6 +161,39 @@ TEST(StateFile, RefusesOtherFiles) {
       "T\tmono\t200001\tt\nC\t2001/01/20 9:05:03\tn\t\t\tm\n",  // number twice
   };
   for (const std::string& text : cases) EXPECT_FALSE(LoadState(text).has_value()) << text;
+}
+
+}  // namespace
+}  // namespace mirune::demo_bbs
+
+namespace mirune::demo_bbs {
+namespace {
+
+// The long threads for the reading aids: 1,000 comments with 300 anchors
+// (some ranges) and 20 holding the mute word; the seed board stays as it
+// was.
+TEST(SeedLongThreads, AThousandCommentsWithAnchorsAfterTheSeedBoard) {
+  const DateTime now{2001, 2, 3, 12, 0, 0};
+  BbsStore store;
+  SeedStore(store, now);
+  const std::size_t seeded = store.threads().size();
+  SeedLongThreads(store, now);
+  ASSERT_EQ(store.threads().size(), seeded + 2);
+  const Thread& thread = store.threads()[seeded];
+  EXPECT_EQ(thread.room, "hikoshima");
+  ASSERT_EQ(thread.count(), 1000);
+  EXPECT_EQ(store.threads()[seeded + 1].count(), 30);
+  int anchors = 0, ranges = 0, muted = 0;
+  for (const Comment& c : thread.comments) {
+    anchors += c.msg.rfind(u">>", 0) == 0;
+    ranges += c.msg.find(u"-") != std::u16string::npos && c.msg.rfind(u">>", 0) == 0;
+    muted += c.msg.find(kLongThreadMuteWord) != std::u16string::npos;
+  }
+  EXPECT_EQ(anchors, 300);
+  EXPECT_EQ(ranges, 10);
+  EXPECT_EQ(muted, 20);
+  // Twelve days before: nothing of today's lists changes.
+  EXPECT_LT(ToSeconds(thread.last_posted()), ToSeconds(DateTime{2001, 1, 24, 0, 0, 0}));
 }
 
 }  // namespace

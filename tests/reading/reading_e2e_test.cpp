@@ -9,6 +9,7 @@
 #include <webkit/webkit.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,37 @@ bool RunScript(WebKitWebView* view, const std::string& script) {
       },
       &done);
   return WaitFor([&] { return done.finished; }, kLoadTimeout) && done.ok;
+}
+
+// The text of a script's string result, or nullopt on a failure.
+std::optional<std::string> EvalText(WebKitWebView* view, const std::string& script) {
+  struct Done {
+    bool finished = false;
+    std::optional<std::string> text;
+  } done;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* d = static_cast<Done*>(data);
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value) {
+          char* text = jsc_value_to_string(value);
+          d->text = text ? text : "";
+          g_free(text);
+          g_object_unref(value);
+        }
+        d->finished = true;
+      },
+      &done);
+  WaitFor([&] { return done.finished; }, kLoadTimeout);
+  return done.text;
+}
+
+int CountLogged(const DemoBbsProcess& bbs, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : bbs.RequestLog()) n += line.find(text) != std::string::npos;
+  return n;
 }
 
 // A picture of the window for a person to look at; nothing when it fails.
@@ -169,6 +201,65 @@ TEST_F(ReadingE2eTest, ThreadVisitsAndAReplyFromTheLowerPane) {
   EXPECT_NE(page.find(u"名前：<b>彦島&quot;太郎&amp;花子</b>"), std::u16string::npos);
   EXPECT_NE(page.find(u"メール：taro@example.jp"), std::u16string::npos);
   SaveScreenshot(window, "reading_reply_posted.png");
+}
+
+// After a reply from the lower pane, the main pane shows the thread with the
+// reply; F5 and 更新 then send nothing again.
+TEST_F(ReadingE2eTest, AReplyIsSentOnceAndShownInTheMainPane) {
+  MainWindowOptions options;
+  options.app_dir = app_dir();
+  Addresses addresses = DefaultAddresses(app_dir());
+  addresses.BbsBaseUrl = bbs_.base_url();
+  addresses.HomeBaseUrl = FileUri(MIRUNE_HELP_DIR);
+  options.addresses = addresses;
+  options.clipboard = &clipboard_;
+  MainWindow window(options);
+  window.present();
+  MainControls& c = window.controls();
+  WebKitWebView* wb1 = ViewOf(*c.WB1);
+  WebKitWebView* wb2 = ViewOf(*c.WB2);
+  ASSERT_TRUE(
+      WaitFor([&] { return Loaded(wb1, "index.htm") && Loaded(wb2, "index2.htm"); }, kLoadTimeout));
+  const std::vector<std::string> threads = bbs_.ThreadPaths("hikoshima");
+  ASSERT_FALSE(threads.empty());
+  const std::u16string url = bbs_.base_url() + FromUtf8(threads.front().substr(1));
+  c.WB1->Navigate(url);
+  ASSERT_TRUE(
+      WaitFor([&] { return Loaded(wb1, ".html") && Loaded(wb2, "comment.htm"); }, kLoadTimeout));
+  int wb1_arrivals = 0;
+  c.WB1->signal_navigate_complete2().connect([&] { ++wb1_arrivals; });
+
+  const std::string message = "一度だけ送る返信です";
+  ASSERT_TRUE(RunScript(wb2, "document.querySelector('textarea[name=msg]').value = '" + message +
+                                 "'; document.querySelector('input[type=submit]').click(); true;"));
+  // The reply appears in the main pane without a second request of the form.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (wb1_arrivals == 0 || webkit_web_view_is_loading(wb1)) return false;
+        auto text = EvalText(wb1, "document.body.innerText");
+        return text && text->find(message) != std::string::npos;
+      },
+      kLoadTimeout));
+  EXPECT_EQ(CountLogged(bbs_, "POST /program/comment.php3"), 1);
+
+  // F5, as soon as the answer is there, and then the 更新 button.
+  gtk_widget_activate_action(GTK_WIDGET(window.gobj()), "win.update", nullptr);
+  testing::Pump(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(
+      WaitFor([&] { return !webkit_web_view_is_loading(wb1) && !webkit_web_view_is_loading(wb2); },
+              kLoadTimeout));
+  g_signal_emit_by_name(window.button("commandUpdate").gobj(), "clicked");
+  testing::Pump(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(
+      WaitFor([&] { return !webkit_web_view_is_loading(wb1) && !webkit_web_view_is_loading(wb2); },
+              kLoadTimeout));
+  EXPECT_EQ(CountLogged(bbs_, "POST /program/comment.php3"), 1);
+  auto text = EvalText(wb1, "document.body.innerText");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find(message), std::string::npos);
+  // The thread holds the reply once.
+  const std::u16string page = bbs_.FetchCp932(threads.front());
+  EXPECT_EQ(page.find(FromUtf8(message)), page.rfind(FromUtf8(message)));
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ bool IsRoom(std::string_view key);
 // A room's display name ("彦熱" for hikoshima, as on the reader's button).
 std::u16string RoomCaption(std::string_view key);
 
-// Limits that keep the board small.
-inline constexpr std::size_t kMaxCommentsPerThread = 999;
+// Limits that keep the board small. A thread may reach 1,000 comments (the
+// long demo thread does), one more than its address's three-digit count.
+inline constexpr std::size_t kMaxCommentsPerThread = 1000;
 inline constexpr std::size_t kMaxThreadsPerRoom = 200;
 
 struct Comment {

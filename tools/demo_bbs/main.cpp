@@ -2,7 +2,7 @@
 // its end-to-end tests.
 //
 //   demo_bbs [--port N] [--clock "YYYY/MM/DD H:MM:SS"] [--state FILE] [--log FILE]
-//            [--delay-ms N]
+//            [--delay-ms N] [--long-threads]
 //
 // --port   port on 127.0.0.1 (default 8930; 0 picks a free one). The first
 //          output line is "listening on 127.0.0.1:<port>".
@@ -11,6 +11,8 @@
 // --state  keeps the board in FILE across restarts (written whole after each
 //          post); without it the board lives in memory only.
 // --log    appends the request lines to FILE instead of standard output.
+// --long-threads  adds two long threads to hikoshima (one of 1,000 comments
+//           with reply anchors) for trying the reading aids.
 // --delay-ms  holds every answer N milliseconds after its request is logged
 //          (a slow BBS, for tests, benchmarks and trying the reader).
 #include <signal.h>
@@ -44,18 +46,23 @@ struct Flags {
   std::string state;
   std::string log;
   long delay_ms = 0;
+  bool long_threads = false;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: demo_bbs [--port N] [--clock \"YYYY/MM/DD H:MM:SS\"] [--state FILE] "
-               "[--log FILE] [--delay-ms N]\n");
+               "[--log FILE] [--delay-ms N] [--long-threads]\n");
 }
 
 std::optional<Flags> ParseFlags(int argc, char** argv) {
   Flags flags;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--long-threads") {
+      flags.long_threads = true;
+      continue;
+    }
     if (i + 1 >= argc) return std::nullopt;
     const std::string value = argv[++i];
     if (name == "--port") {
@@ -107,6 +114,7 @@ std::optional<BbsStore> InitialBoard(const Flags& flags, const DateTime& now) {
   }
   BbsStore store;
   SeedStore(store, now);
+  if (flags.long_threads) SeedLongThreads(store, now);
   return store;
 }
 

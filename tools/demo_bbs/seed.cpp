@@ -1,5 +1,6 @@
 #include "tools/demo_bbs/seed.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,54 @@ void SeedStore(BbsStore& store, const DateTime& now) {
       }
     }
   }
+}
+
+namespace {
+
+std::u16string Num16(int n) {
+  std::u16string out;
+  for (char c : std::to_string(n)) out += static_cast<char16_t>(c);
+  return out;
+}
+
+// Comment i (from 1) of a long thread: three in ten answer an earlier
+// comment, one in a hundred of those a run of five; one in fifty holds the
+// mute word.
+std::u16string LongComment(int i) {
+  const RoomSeed& seed = kSeeds[5];
+  std::u16string text = seed.lines[i % 6];
+  const int tens = i % 10;
+  if (tens == 3 || tens == 6 || tens == 9) {
+    if (i % 100 == 53) {
+      text = u">>" + Num16(i - 6) + u"-" + Num16(i - 2) + u" まとめて返信します。\n" + text;
+    } else {
+      text = u">>" + Num16(std::max(1, i - 1 - i % 5)) + u" " + text;
+    }
+  }
+  if (i % 50 == 25) text += u"（" + std::u16string(kLongThreadMuteWord) + u"）";
+  return text;
+}
+
+void LongThread(BbsStore& store, const std::u16string& title, int comments, const DateTime& start) {
+  std::optional<int> number;
+  for (int i = 1; i <= comments; ++i) {
+    const DateTime posted = AddSeconds(start, 120LL * i);
+    const PostInput input{kNames[i % 5], u"", u"", LongComment(i)};
+    if (i == 1) {
+      number = store.CreateThread("hikoshima", title, input, posted);
+      if (!number) return;
+    } else {
+      store.AddComment("hikoshima", *number, input, posted);
+    }
+  }
+}
+
+}  // namespace
+
+void SeedLongThreads(BbsStore& store, const DateTime& now) {
+  const DateTime midnight{now.year, now.month, now.day, 0, 0, 0};
+  LongThread(store, u"長いスレッド（1000コメント）", 1000, AddSeconds(midnight, -12LL * 86400));
+  LongThread(store, u"30コメントのスレッド", 30, AddSeconds(midnight, -10LL * 86400));
 }
 
 }  // namespace mirune::demo_bbs

@@ -17,4 +17,12 @@ namespace mirune::demo_bbs {
 
 void SeedStore(BbsStore& store, const DateTime& now);
 
+// Long threads for trying the reading aids (demo_bbs --long-threads), added
+// after the seed board, in hikoshima, with comments from twelve to ten days
+// before `now`: "長いスレッド（1000コメント）" of 1,000 comments, 300 of
+// them answering an earlier one with ">>N" (a few with ">>N-M"), and 20
+// holding the word kLongThreadMuteWord; and "30コメントのスレッド" of 30.
+inline constexpr char16_t kLongThreadMuteWord[] = u"見本のNGワード";
+void SeedLongThreads(BbsStore& store, const DateTime& now);
+
 }  // namespace mirune::demo_bbs

@@ -1,0 +1,239 @@
+// The reading aids on the demo's thread of 1,000 comments (300 reply
+// anchors, 20 muted, 500 new): their work on arrival against the page's own
+// load time, and the reader's memory after reading that thread against a
+// bare window with two web views. Needs a display:
+//
+//   xvfb-run -a build/bin/reading_aids_bench [--rounds N]   (default 5)
+//
+// 1. Time: one pane without the aids and one with them load the same page
+//    from a loopback server, alternately; the load time is Navigate to the
+//    load's end in the pane without aids, the aids' work is what their
+//    script measures of itself in the page (finding the comments, anchors,
+//    marks, mute). Ratio of the medians (aim: 0.10 or less).
+// 2. Memory: this program with --reader <address> runs the main window, opens
+//    the thread twice (read up to 500, then all 1,000) with the mute word in
+//    the list, waits for the marks and sums the whole process tree's PSS;
+//    footprint_bare_window gives the reference. Ratio (aim: 0.6 or less).
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/init.h>
+#include <gtkmm/window.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/renderer.h"
+#include "bench/footprint_report.h"
+#include "common/cp932.h"
+#include "common/utf.h"
+#include "core/mute_list.h"
+#include "platform/webkit_pane.h"
+#include "tests/app/e2e_util.h"
+#include "tools/demo_bbs/bbs_store.h"
+#include "tools/demo_bbs/pages.h"
+#include "tools/demo_bbs/seed.h"
+
+namespace {
+
+using namespace mirune;
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+// The demo's long thread as the demo BBS serves it.
+std::string LongThreadPage() {
+  demo_bbs::BbsStore store;
+  const DateTime now{2001, 2, 3, 12, 0, 0};
+  demo_bbs::SeedLongThreads(store, now);
+  return demo_bbs::EncodePage(demo_bbs::ThreadPage(store.threads().front()));
+}
+
+std::filesystem::path FreshDir(const char* name) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+int RunReader(const std::string& base) {
+  PreferCairoRenderer();
+  if (!gtk_init_check()) return 1;
+  Gtk::init_gtkmm_internals();
+  const auto dir = FreshDir("mirune_aids_footprint");
+  {
+    std::ofstream f(dir / "mirune.ini", std::ios::binary | std::ios::trunc);
+    for (const char16_t* line : {u"太郎", u"pw", u"", u"", u"2001/01/10 21:05:33"}) {
+      f << EncodeCp932(line).bytes << "\r\n";
+    }
+  }
+  MuteList(dir.string() + "/" + kMuteListFileName).Add(ToUtf8(demo_bbs::kLongThreadMuteWord));
+  int status = 1;
+  {
+    MainWindowOptions options;
+    options.app_dir = dir.string();
+    Addresses addresses = DefaultAddresses(dir.string());
+    addresses.HomeBaseUrl = FileUri(MIRUNE_HELP_DIR);
+    addresses.BbsBaseUrl = FromUtf8(base);
+    options.addresses = addresses;
+    MainWindow window(options);
+    window.present();
+    BrowserPane& wb1 = *window.controls().WB1;
+    int fresh = -1;
+    wb1.signal_new_comments().connect([&](int n) { fresh = n; });
+    testing::WaitFor([&] { return wb1.LocationName() == u"みるねの使い方"; },
+                     std::chrono::seconds(60));
+    wb1.Navigate(FromUtf8(base + "hikoshima/200001_500.html"));
+    testing::WaitFor([&] { return fresh == 0; }, std::chrono::seconds(60));
+    testing::Pump(std::chrono::seconds(1));
+    fresh = -1;
+    wb1.Navigate(FromUtf8(base + "hikoshima/200001_1000.html"));
+    if (testing::WaitFor([&] { return fresh > 0; }, std::chrono::seconds(60))) {
+      testing::Pump(std::chrono::seconds(3));
+      std::printf("new comments marked: %d\n", fresh);
+      PrintTreePss(window.get_width(), window.get_height());
+      status = 0;
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return status;
+}
+
+long SidePss(std::vector<std::string> argv, bool default_renderer, int* width, int* height) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  gchar** env = g_get_environ();
+  if (default_renderer) env = g_environ_unsetenv(env, "GSK_RENDERER");
+  gchar* out = nullptr;
+  gint wait_status = 0;
+  const bool ran = g_spawn_sync(nullptr, args.data(), env, G_SPAWN_CHILD_INHERITS_STDERR, nullptr,
+                                nullptr, &out, nullptr, &wait_status, nullptr);
+  g_strfreev(env);
+  long pss = 0;
+  std::istringstream lines(ran && out ? out : "");
+  g_free(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::printf("    %s\n", line.c_str());
+    std::sscanf(line.c_str(), "pss_kib %ld", &pss);
+    if (width) std::sscanf(line.c_str(), "window %d x %d", width, height);
+  }
+  return ran && g_spawn_check_wait_status(wait_status, nullptr) ? pss : 0;
+}
+
+// Loads `url` in `pane` and returns the time to the load's end.
+double LoadMs(WebKitPane& pane, const std::u16string& url) {
+  bool done = false;
+  auto c = pane.signal_progress_change().connect([&](int32_t, int32_t max) {
+    if (max == 0) done = true;
+  });
+  const auto start = Clock::now();
+  pane.Navigate(url);
+  testing::WaitFor([&] { return done; }, std::chrono::seconds(60));
+  c.disconnect();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--reader") return RunReader(argv[2]);
+  int rounds = 5;
+  if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
+  PreferCairoRenderer();
+  if (!gtk_init_check()) {
+    std::fprintf(stderr, "reading_aids_bench: no display\n");
+    return 1;
+  }
+  Gtk::init_gtkmm_internals();
+
+  const std::string page = LongThreadPage();
+  testing::LoopbackServer server;
+  server.server().Get(R"(/hikoshima/200001_(\d+)\.html)",
+                      [&](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(page, "text/html; charset=Shift_JIS");
+                      });
+  if (!server.Start()) return 1;
+  const std::string base = server.url("/");
+  const std::u16string url = FromUtf8(base + "hikoshima/200001_1000.html");
+
+  // 1. Time.
+  const auto dir = FreshDir("mirune_aids_bench");
+  MuteList mute(dir.string() + "/" + kMuteListFileName);
+  mute.Add(ToUtf8(demo_bbs::kLongThreadMuteWord));
+  ReadingAidsOptions aids;
+  aids.bbs_base = base;
+  aids.mute = &mute;
+  WebKitPane bare(WebKitPane::Options{"bare", nullptr, false, {}, {}, {}});
+  WebKitPane with(WebKitPane::Options{"aids", &bare, false, {}, {}, aids});
+  Gtk::Window window;
+  Gtk::Box box(Gtk::Orientation::HORIZONTAL);
+  bare.widget()->set_size_request(780, 465);
+  with.widget()->set_size_request(780, 465);
+  box.append(*bare.widget());
+  box.append(*with.widget());
+  window.set_child(box);
+  window.present();
+  PageArrival arrival;
+  bool arrived = false;
+  with.aids()->signal_arrived().connect([&](const PageArrival& a) {
+    arrival = a;
+    arrived = true;
+  });
+  std::vector<double> loads, work, scroll;
+  LoadMs(bare, url);  // warm the caches and the web process
+  LoadMs(with, url);  // the aids' pane now shows the thread's address
+  for (int round = 0; round < rounds; ++round) {
+    loads.push_back(LoadMs(bare, url));
+    // As the reading part does at the commit: read up to 500 before.
+    with.SetPreviousReadUpTo(500);
+    arrived = false;
+    LoadMs(with, url);
+    testing::WaitFor([&] { return arrived; }, std::chrono::seconds(60));
+    if (!arrived || arrival.comments != 1000) {
+      std::fprintf(stderr, "reading_aids_bench: the aids did not report the thread\n");
+      return 1;
+    }
+    work.push_back(arrival.ms);
+    scroll.push_back(arrival.scroll_ms);
+    std::printf(
+        "round %d: page load %.1f ms, aids %.1f ms + scroll %.1f ms (comments %d, new %d, "
+        "muted %d)\n",
+        round + 1, loads.back(), work.back(), scroll.back(), arrival.comments, arrival.fresh,
+        arrival.muted);
+  }
+  const double load = Median(loads), aid = Median(work), moved = Median(scroll);
+  std::printf("arrival work: aids %.1f ms / page load %.1f ms = ratio %.3f (aim <= 0.10)\n", aid,
+              load, aid / load);
+  std::printf("with the scroll to the first new comment: %.1f ms, ratio %.3f\n", aid + moved,
+              (aid + moved) / load);
+  std::filesystem::remove_all(dir);
+
+  // 2. Memory.
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  std::printf("reader after the thread:\n");
+  int width = 0, height = 0;
+  const long reader = SidePss({self.string(), "--reader", base}, false, &width, &height);
+  std::printf("bare window (two default web views):\n");
+  const long bare_pss = SidePss({(self.parent_path() / "footprint_bare_window").string(),
+                                 MIRUNE_HELP_DIR, std::to_string(width), std::to_string(height)},
+                                true, nullptr, nullptr);
+  if (reader <= 0 || bare_pss <= 0) {
+    std::fprintf(stderr, "reading_aids_bench: a memory side failed\n");
+    return 1;
+  }
+  std::printf("whole-tree PSS: reader %.1f MiB, bare window %.1f MiB, ratio %.2f (aim <= 0.6)\n",
+              reader / 1024.0, bare_pss / 1024.0, static_cast<double>(reader) / bare_pss);
+  return 0;
+}
