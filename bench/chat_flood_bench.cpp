@@ -29,8 +29,8 @@
 #include "chat/chat_window.h"
 #include "common/cp932.h"
 #include "core/gtk_text.h"
+#include "core/poster_settings.h"
 #include "platform/gio_datagram_socket.h"
-#include "settings/settings_file.h"
 #include "tests/fakes/gtk_test_util.h"
 
 namespace {
@@ -74,12 +74,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("mirune_chat_flood_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  WriteSettingsLines((dir / kSettingsFileName).string(), {u"花子", u"", u"", u"", u""});
+  auto poster = std::make_shared<PosterSettings>();
+  poster->Set({u"花子", u"", u"", u""});
   auto clock = std::make_shared<SystemClock>();
   int status = 0;
   {
-    auto window = std::make_unique<ChatWindow>(dir.string(), clock,
-                                               std::make_unique<GioDatagramSocket>(), u"/opt");
+    auto window =
+        std::make_unique<ChatWindow>(poster, clock, std::make_unique<GioDatagramSocket>(), u"/opt");
     window->present();
     window->OSvr.set_active(false);  // answering: binds 1002, hears 1001
     SetText(window->THost, u"127.0.0.1");

@@ -176,7 +176,9 @@ int main(int argc, char** argv) {
   aids.bbs_base = base;
   aids.mute = &mute;
   WebKitPane bare(WebKitPane::Options{"bare", nullptr, false, {}, {}, {}});
-  WebKitPane with(WebKitPane::Options{"aids", &bare, false, {}, {}, aids});
+  WebKitPane::Options with_options{"aids", &bare, false, {}, {}, {}};
+  with_options.aids = aids;
+  WebKitPane with(with_options);
   Gtk::Window window;
   Gtk::Box box(Gtk::Orientation::HORIZONTAL);
   bare.widget()->set_size_request(780, 465);

@@ -40,12 +40,12 @@ class WebKitPane : public BrowserPane {
     LocalPages own_pages;
     // Pages a step back or forward never lands on (the list's waiting
     // page): the step goes on to the next page of the history.
-    std::vector<std::string> step_over;
+    std::vector<std::string> step_over = {};
     // The network session of a pane without `related` (null: the
     // engine's default); a related pane shares its related pane's.
     WebKitNetworkSession* session = nullptr;
     WebKitWebContext* context = nullptr;
-    ReadingAidsOptions aids;  // the reading aids (none by default)
+    ReadingAidsOptions aids = {};  // the reading aids (none by default)
   };
 
   explicit WebKitPane(Options options);
