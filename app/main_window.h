@@ -3,14 +3,16 @@
 // activation and closing.
 #pragma once
 
+#include <giomm/simpleaction.h>
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/application.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
-#include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "app/fixed_frame.h"
+#include "app/focus_chain.h"
 #include "app/navigation.h"
 #include "app/room_buttons.h"
 #include "chat/chat_part.h"
@@ -111,6 +114,7 @@ class MainWindow : public Gtk::Window {
   Gtk::Widget* find_control(const std::string& name);
   Gtk::Fixed& fixed() { return fixed_; }
   const AppFolders& folders() const { return folders_; }
+  FocusChain& focus_chain() { return *focus_chain_; }
 
  private:
   PartContext context();
@@ -126,7 +130,10 @@ class MainWindow : public Gtk::Window {
   void RemoveLeftovers();
   bool LoadSettings();
   void SaveSettings();
+  void CreateActions();
+  const char* EndAction() const;
   void BuildShortcuts();
+  void DescribeControls();
   void AddApplicationActions();
 
   MainWindowOptions options_;
@@ -164,13 +171,17 @@ class MainWindow : public Gtk::Window {
   std::unique_ptr<SettingsPart> settings_;
   std::unique_ptr<ChatPart> chat_;
   std::unique_ptr<NotificationSink> own_notifications_;
-  // The window's keys; each activates an action of the group "win", which
-  // runs the handler of the matching button.
-  Glib::RefPtr<Gtk::ShortcutController> shortcuts_;
+  // The window's commands (group "win"); the keys reach them through the
+  // application's accelerators.
+  Glib::RefPtr<Gio::SimpleActionGroup> actions_;
+  std::unique_ptr<FocusChain> focus_chain_;
+  // Lies over the whole window but 読込中止 while a list waits: no pointer
+  // input reaches the controls or the panes.
+  Gtk::Box input_shield_;
 
   sigc::connection active_window_;
-  // Controls made insensitive while a list waits, with their sensitivity.
-  std::vector<std::pair<Gtk::Widget*, bool>> held_;
+  // The actions a waiting list disabled, to enable again.
+  std::vector<Glib::RefPtr<Gio::SimpleAction>> held_;
   const Gtk::Window* last_active_ = nullptr;
   bool unloaded_ = false;
   // The settings file as last read: fields still as read are saved back

@@ -18,7 +18,12 @@ class KeysTest : public AppTest {
     AppTest::SetUp();
     WriteStandardSettings();
     CreateReadLog();
+    // The keys are the application's accelerators.
+    app_ = Gtk::Application::create("io.github.mirune.Mirune.KeysTests",
+                                    Gio::Application::Flags::NON_UNIQUE);
+    ASSERT_TRUE(app_->register_application());
     Start();
+    app_->add_window(*window_);
     // History in both panes, so that back and forward go through twice.
     for (const char16_t* n : {u"1", u"2", u"3"}) {
       WB1().Navigate(u"http://bbs.test/hikoshima/20002" + std::u16string(n) + u"_30.html");
@@ -68,15 +73,16 @@ TEST_F(KeysTest, UnboundKeyDoesNothing) {
 TEST_F(KeysTest, ControlQEndsLikeTheEndButtonAndSavesTheSettings) {
   window_->state().handle = u"taro";
   window_->present();
-  bool destroyed = false;
-  window_->signal_destroy().connect([&] { destroyed = true; });
+  ASSERT_EQ(app_->get_windows().size(), 1u);
   ASSERT_TRUE(PressShortcut(*window_, "<Control>q"));
   EXPECT_EQ(ReadBytes("mirune.ini"),
             "taro\r\npw\r\ntaro@example.jp\r\nhttp://taro.test/\r\n2001/01/20 9:05:03\r\n");
   struct stat st {};
   ASSERT_EQ(stat(path("mirune.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_TRUE(destroyed);
+  // The window is closed and has left the application, which then ends.
+  EXPECT_FALSE(window_->get_visible());
+  EXPECT_TRUE(app_->get_windows().empty());
 }
 
 class SettingsKeysTest : public KeysTest {
