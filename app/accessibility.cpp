@@ -2,6 +2,7 @@
 // control whose caption does not say it (or says it twice), text boxes
 // named by their visible labels, and the coloured marks in words.
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -53,14 +54,25 @@ void MainWindow::DescribeControls() {
     auto* label = dynamic_cast<Gtk::Label*>(find_control(l.label));
     if (!box || !label) continue;
     SetLabelledBy(*box, *label);
-    SetAccessibleName(*box, label->get_text());
+  }
+  // Frames are named by their captions.
+  for (const char* name : {"Frame3", "frmRadio", "Frame1", "Frame2"}) {
+    auto* frame = dynamic_cast<Gtk::Frame*>(find_control(name));
+    if (frame && frame->get_label_widget()) SetLabelledBy(*frame, *frame->get_label_widget());
   }
   if (Gtk::Widget* w = WB1_->widget()) SetAccessibleName(*w, "メインの画面");
   if (Gtk::Widget* w = WB2_->widget()) SetAccessibleName(*w, "下の画面");
 
   // The marks under the room buttons and the watch lamp, in words; a room
   // button also tells its mark, so moving to it is enough to hear it.
+  for (Gtk::Widget* mark : {static_cast<Gtk::Widget*>(&watch_->Shape10())}) {
+    SetAccessibleRole(*mark, GTK_ACCESSIBLE_ROLE_IMG);
+  }
   for (int i = 0; i < kRoomCount; ++i) {
+    for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(controls_.shpChk[i]),
+                           static_cast<Gtk::Widget*>(controls_.Shape[i]), controls_.img[i]}) {
+      if (w) SetAccessibleRole(*w, GTK_ACCESSIBLE_ROLE_IMG);
+    }
     Gtk::Widget* button = find_control(kRoomTable[i].button);
     controls_.shpChk[i]->set_words([i, button](Rgb fill) {
       const std::string state = fill == kRed ? "新着あり" : "新着なし";
@@ -78,6 +90,7 @@ void MainWindow::DescribeControls() {
   });
   // Plain decoration.
   HideFromAssistiveTools(Shape12_);
+  if (Gtk::Widget* w = find_control("Shape9")) HideFromAssistiveTools(*w);
   HideFromAssistiveTools(input_shield_);
 }
 

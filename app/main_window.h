@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "app/fixed_frame.h"
-#include "app/focus_chain.h"
 #include "app/navigation.h"
 #include "app/room_buttons.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
 #include "core/app_folders.h"
+#include "core/focus_chain.h"
 #include "core/main_state.h"
 #include "core/notification_sink.h"
 #include "listing/listing_part.h"

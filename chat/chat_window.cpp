@@ -1,12 +1,9 @@
 #include "chat/chat_window.h"
 
 #include <gdkmm/display.h>
+#include <giomm/simpleactiongroup.h>
 #include <glibmm/main.h>
 #include <gtkmm/noselection.h>
-#include <gtkmm/shortcut.h>
-#include <gtkmm/shortcutaction.h>
-#include <gtkmm/shortcutcontroller.h>
-#include <gtkmm/shortcuttrigger.h>
 #include <gtkmm/signallistitemfactory.h>
 #include <gtkmm/stringobject.h>
 #include <gtkmm/stylecontext.h>
@@ -19,6 +16,7 @@
 #include "common/app_dir.h"
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 #include "settings/settings_file.h"
@@ -160,22 +158,42 @@ void ChatWindow::BuildControls() {
   Place(fixed_, CClose, 5880, 5940, 1560, 375);
   Place(fixed_, SB, 0, 6390, 7560, 810);
 
-  CBind.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CBind_Click));
+  // The buttons' commands are the window's actions; Ctrl+W (the reader's
+  // key table) ends the chat as チャット終了 does (the peer is told).
+  auto actions = Gio::SimpleActionGroup::create();
+  const struct {
+    Gtk::Button& button;
+    const char* action;
+    void (ChatWindow::*handler)();
+  } commands[] = {
+      {CBind, "connect", &ChatWindow::CBind_Click},
+      {Command1, "clear-messages", &ChatWindow::Command1_Click},
+      {Command2, "clear-input", &ChatWindow::Command2_Click},
+      {CClose, "end-chat", &ChatWindow::CClose_Click},
+  };
+  for (const auto& c : commands) {
+    actions->add_action(c.action, sigc::mem_fun(*this, c.handler));
+    c.button.set_action_name(std::string("win.") + c.action);
+  }
+  insert_action_group("win", actions);
   // Enter in the box; other keys are typed as usual.
   TInput.signal_activate().connect([this] { TInput_KeyPress(kEnterKey); });
-  Command1.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command1_Click));
-  Command2.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command2_Click));
-  CClose.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CClose_Click));
-  // Ctrl+W ends the chat as チャット終了 does (the peer is told).
-  auto keys = Gtk::ShortcutController::create();
-  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  keys->add_shortcut(Gtk::Shortcut::create(
-      Gtk::ShortcutTrigger::parse_string("<Control>w"),
-      Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-        CClose_Click();
-        return true;
-      })));
-  add_controller(keys);
+  Describe();
+}
+
+// What assistive tools hear, and the keyboard walk: the boxes and the
+// caller option are named by their visible labels; Tab goes through the
+// controls in reading order and wraps; the window opens on the first box.
+void ChatWindow::Describe() {
+  SetLabelledBy(THost, Label1);
+  SetLabelledBy(OSvr, Label2);
+  SetLabelledBy(TInput, Label3);
+  SetAccessibleName(LB, "受け取ったメッセージ");
+  SetAccessibleName(Image1, "みるねチャット");
+  SetAccessibleName(Command1, "受け取ったメッセージのクリア");
+  SetAccessibleName(Command2, "送るメッセージのクリア");
+  focus_chain_ = std::make_unique<FocusChain>(*this, fixed_, std::vector<Gtk::Widget*>{});
+  set_focus(THost);
 }
 
 // The poster name is the settings file's first line; without the file (or

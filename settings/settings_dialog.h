@@ -11,8 +11,10 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <memory>
 #include <string>
 
+#include "core/focus_chain.h"
 #include "settings/settings_file.h"
 
 namespace mirune {
@@ -43,6 +45,7 @@ class SettingsDialog : public Gtk::Window {
   // returns false.
   bool WriteSettingsFile();
   void BuildControls();
+  void Describe();
 
   std::string Path_Name_;
   std::string Kpath_;
@@ -58,6 +61,7 @@ class SettingsDialog : public Gtk::Window {
   Gtk::Entry txtName_, txtPWD_, txtMail_, txtURL_;
   Gtk::Button cmdSetteiClose_, Command1_;
   Gtk::Label message_;
+  std::unique_ptr<FocusChain> focus_chain_;
 };
 
 }  // namespace mirune

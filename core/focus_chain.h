@@ -1,37 +1,80 @@
-#include "app/focus_chain.h"
+// A window's keyboard walk. Tab and Shift+Tab walk the window's controls in
+// reading order (rows from the top, each from the left; or in an order
+// given) and wrap; a web pane keeps Tab for its own links. F6 and Shift+F6
+// cycle the main pane, the lower pane (when shown) and the controls, as
+// browsers do.
+#pragma once
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/passwordentry.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace mirune {
-namespace {
+
+class FocusChain {
+ public:
+  // `root` holds the controls; `panes` are the web panes' widgets in cycle
+  // order (main pane first), never walked by Tab.
+  // `order`, when given, is the controls' order instead of reading order.
+  FocusChain(Gtk::Window& window, Gtk::Widget& root, std::vector<Gtk::Widget*> panes,
+             std::vector<Gtk::Widget*> order = {});
+
+  // The controls that take the focus now (shown, sensitive), in reading
+  // order.
+  std::vector<Gtk::Widget*> Controls() const;
+  // Moves to the next (previous) control, wrapping; false when there is
+  // none.
+  bool MoveInControls(bool forward);
+  // F6 / Shift+F6.
+  void CyclePanes(bool forward);
+  // Focuses the first control.
+  void FocusFirst();
+
+ private:
+  bool OnKey(guint keyval, Gdk::ModifierType state);
+  // The control holding the focus (the focus or one of its ancestors), or
+  // nullptr.
+  Gtk::Widget* FocusedControl(const std::vector<Gtk::Widget*>& controls) const;
+  int FocusedPane() const;
+
+  Gtk::Window& window_;
+  Gtk::Widget& root_;
+  std::vector<Gtk::Widget*> panes_;
+  std::vector<Gtk::Widget*> order_;
+  Gtk::Widget* last_control_ = nullptr;
+};
+
+namespace focus_chain_detail {
 
 // Controls whose tops differ by less than this (in pixels) read as one row.
-constexpr double kRowSlack = 8;
+inline constexpr double kRowSlack = 8;
 
-bool IsControl(Gtk::Widget& w) {
+inline bool IsControl(Gtk::Widget& w) {
   return dynamic_cast<Gtk::Button*>(&w) || dynamic_cast<Gtk::CheckButton*>(&w) ||
          dynamic_cast<Gtk::Entry*>(&w) || dynamic_cast<Gtk::PasswordEntry*>(&w);
 }
 
-bool IsWithin(const Gtk::Widget* w, const Gtk::Widget* ancestor) {
+inline bool IsWithin(const Gtk::Widget* w, const Gtk::Widget* ancestor) {
   for (; w; w = w->get_parent()) {
     if (w == ancestor) return true;
   }
   return false;
 }
 
-}  // namespace
+}  // namespace focus_chain_detail
 
-FocusChain::FocusChain(Gtk::Window& window, Gtk::Widget& root, std::vector<Gtk::Widget*> panes)
-    : window_(window), root_(root), panes_(std::move(panes)) {
+inline FocusChain::FocusChain(Gtk::Window& window, Gtk::Widget& root,
+                              std::vector<Gtk::Widget*> panes, std::vector<Gtk::Widget*> order)
+    : window_(window), root_(root), panes_(std::move(panes)), order_(std::move(order)) {
   auto keys = Gtk::EventControllerKey::create();
   keys->set_name("focus-chain-keys");
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -40,16 +83,23 @@ FocusChain::FocusChain(Gtk::Window& window, Gtk::Widget& root, std::vector<Gtk::
   window_.add_controller(keys);
 }
 
-std::vector<Gtk::Widget*> FocusChain::Controls() const {
+inline std::vector<Gtk::Widget*> FocusChain::Controls() const {
   struct Placed {
     Gtk::Widget* widget;
     double x, y;
   };
+  if (!order_.empty()) {
+    std::vector<Gtk::Widget*> out;
+    for (Gtk::Widget* w : order_) {
+      if (w->is_drawable() && w->is_sensitive()) out.push_back(w);
+    }
+    return out;
+  }
   std::vector<Placed> found;
   std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
     if (!w.get_visible()) return;
     if (std::find(panes_.begin(), panes_.end(), &w) != panes_.end()) return;
-    if (IsControl(w)) {
+    if (focus_chain_detail::IsControl(w)) {
       graphene_rect_t bounds;
       if (w.is_sensitive() && w.get_can_focus() &&
           gtk_widget_compute_bounds(w.gobj(), root_.gobj(), &bounds)) {
@@ -67,7 +117,7 @@ std::vector<Gtk::Widget*> FocusChain::Controls() const {
   double row_top = -1e9;
   std::vector<std::pair<double, Placed>> rows;
   for (const Placed& p : found) {
-    if (p.y - row_top >= kRowSlack) row_top = p.y;
+    if (p.y - row_top >= focus_chain_detail::kRowSlack) row_top = p.y;
     rows.emplace_back(row_top, p);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -78,23 +128,23 @@ std::vector<Gtk::Widget*> FocusChain::Controls() const {
   return out;
 }
 
-Gtk::Widget* FocusChain::FocusedControl(const std::vector<Gtk::Widget*>& controls) const {
+inline Gtk::Widget* FocusChain::FocusedControl(const std::vector<Gtk::Widget*>& controls) const {
   const Gtk::Widget* focus = window_.get_focus();
   for (Gtk::Widget* c : controls) {
-    if (IsWithin(focus, c)) return c;
+    if (focus_chain_detail::IsWithin(focus, c)) return c;
   }
   return nullptr;
 }
 
-int FocusChain::FocusedPane() const {
+inline int FocusChain::FocusedPane() const {
   const Gtk::Widget* focus = window_.get_focus();
   for (std::size_t i = 0; i < panes_.size(); ++i) {
-    if (IsWithin(focus, panes_[i])) return static_cast<int>(i);
+    if (focus_chain_detail::IsWithin(focus, panes_[i])) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool FocusChain::MoveInControls(bool forward) {
+inline bool FocusChain::MoveInControls(bool forward) {
   const std::vector<Gtk::Widget*> controls = Controls();
   if (controls.empty()) return false;
   const auto n = static_cast<int>(controls.size());
@@ -112,7 +162,7 @@ bool FocusChain::MoveInControls(bool forward) {
   return false;
 }
 
-void FocusChain::FocusFirst() {
+inline void FocusChain::FocusFirst() {
   const std::vector<Gtk::Widget*> controls = Controls();
   for (Gtk::Widget* c : controls) {
     if (c->grab_focus()) {
@@ -122,7 +172,7 @@ void FocusChain::FocusFirst() {
   }
 }
 
-void FocusChain::CyclePanes(bool forward) {
+inline void FocusChain::CyclePanes(bool forward) {
   // Stops: the panes in order, then the controls (index panes_.size()).
   const int stops = static_cast<int>(panes_.size()) + 1;
   int at = FocusedPane();
@@ -144,7 +194,7 @@ void FocusChain::CyclePanes(bool forward) {
   }
 }
 
-bool FocusChain::OnKey(guint keyval, Gdk::ModifierType state) {
+inline bool FocusChain::OnKey(guint keyval, Gdk::ModifierType state) {
   const bool tab =
       keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
   if (!tab) return false;
