@@ -181,9 +181,9 @@ void ChatWindow::BuildControls() {
   Describe();
 }
 
-// What assistive tools hear, and the keyboard walk: the boxes and the
-// caller option are named by their visible labels; Tab goes through the
-// controls in reading order and wraps; the window opens on the first box.
+// What assistive tools hear: the boxes and the caller option are named by
+// their visible labels. The window opens on the first box; Tab follows the
+// controls as laid out, which is reading order.
 void ChatWindow::Describe() {
   SetLabelledBy(THost, Label1);
   SetLabelledBy(OSvr, Label2);
@@ -192,7 +192,6 @@ void ChatWindow::Describe() {
   SetAccessibleName(Image1, "みるねチャット");
   SetAccessibleName(Command1, "受け取ったメッセージのクリア");
   SetAccessibleName(Command2, "送るメッセージのクリア");
-  focus_chain_ = std::make_unique<FocusChain>(*this, fixed_, std::vector<Gtk::Widget*>{});
   set_focus(THost);
 }
 

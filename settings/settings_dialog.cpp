@@ -97,7 +97,7 @@ void SettingsDialog::BuildControls() {
   txtName_.set_name("txtName");
   PlaceInFrame(layout_, txtName_, 1080, 360, 2895, 270);
   txtPWD_.set_name("txtPWD");
-  txtPWD_.set_visibility(false);  // the deletion password is not shown
+  txtPWD_.set_show_peek_icon(false);  // the deletion password is not shown
   PlaceInFrame(layout_, txtPWD_, 1080, 720, 1335, 270);
   txtMail_.set_name("txtMail");
   PlaceInFrame(layout_, txtMail_, 1080, 1080, 5175, 270);
@@ -140,26 +140,21 @@ void SettingsDialog::BuildControls() {
   Command1_.set_action_name("win.close-unsaved");
   // Enter in a box saves, as 保存して閉じる does.
   set_default_widget(cmdSetteiClose_);
-  for (Gtk::Entry* box : {&txtName_, &txtPWD_, &txtMail_, &txtURL_}) {
-    box->set_activates_default(true);
-  }
+  for (Gtk::Entry* box : {&txtName_, &txtMail_, &txtURL_}) box->set_activates_default(true);
+  txtPWD_.property_activates_default() = true;
   Describe();
   set_focus(cmdSetteiClose_);
 }
 
 // What assistive tools hear: a dialog named by its title, each box named
-// by its label. Tab keeps the laid-out order (the save button first) and
-// wraps.
+// by its label. The deletion password's box is a password entry: assistive
+// tools know it as one and do not read it out.
 void SettingsDialog::Describe() {
   SetLabelledBy(txtName_, Label8_);
   SetLabelledBy(txtPWD_, Label9_);
   SetLabelledBy(txtMail_, Label10_);
   SetLabelledBy(txtURL_, Label11_);
   if (Gtk::Widget* caption = Frame1_.get_label_widget()) SetLabelledBy(Frame1_, *caption);
-  focus_chain_ = std::make_unique<FocusChain>(
-      *this, layout_, std::vector<Gtk::Widget*>{},
-      std::vector<Gtk::Widget*>{&cmdSetteiClose_, &Command1_, &txtName_, &txtPWD_, &txtMail_,
-                                &txtURL_});
 }
 
 void SettingsDialog::Form_Load() {

@@ -9,12 +9,11 @@
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
+#include <gtkmm/passwordentry.h>
 #include <gtkmm/window.h>
 
-#include <memory>
 #include <string>
 
-#include "core/focus_chain.h"
 #include "settings/settings_file.h"
 
 namespace mirune {
@@ -58,10 +57,10 @@ class SettingsDialog : public Gtk::Window {
   Gtk::Fixed layout_;
   Gtk::Frame Frame1_;
   Gtk::Label Label8_, Label9_, Label10_, Label11_;
-  Gtk::Entry txtName_, txtPWD_, txtMail_, txtURL_;
+  Gtk::Entry txtName_, txtMail_, txtURL_;
+  Gtk::PasswordEntry txtPWD_;
   Gtk::Button cmdSetteiClose_, Command1_;
   Gtk::Label message_;
-  std::unique_ptr<FocusChain> focus_chain_;
 };
 
 }  // namespace mirune

@@ -116,5 +116,29 @@ TEST_F(SettingsKeysTest, EscapeAndControlWCloseWithoutSaving) {
   }
 }
 
+// Enter in any box of the dialog saves and closes, as 保存して閉じる does.
+TEST_F(SettingsKeysTest, EnterInABoxSavesAsTheSaveButtonDoes) {
+  for (const char* box : {"txtName", "txtPWD", "txtMail", "txtURL"}) {
+    SCOPED_TRACE(box);
+    SettingsDialog& d = OpenDialog();
+    auto* name = Find<Gtk::Entry>(d, "txtName");
+    ASSERT_NE(name, nullptr);
+    name->set_text(std::string("saved by ") + box);
+    auto* field = Find<Gtk::Widget>(d, box);
+    ASSERT_NE(field, nullptr);
+    // The key's effect in the box: its "activate" (the inner text of an
+    // entry emits it for Enter).
+    Gtk::Widget* typed = field;
+    for (Gtk::Widget* c = field->get_first_child(); c; c = c->get_next_sibling()) {
+      if (GTK_IS_TEXT(c->gobj())) typed = c;
+    }
+    g_signal_emit_by_name(typed->gobj(), "activate");
+    // The default button shows itself pressed for a moment, then clicks.
+    EXPECT_TRUE(WaitFor([&] { return !d.get_visible(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(ReadBytes("mirune.ini").substr(0, 9 + std::string(box).size() + 2),
+              std::string("saved by ") + box + "\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace mirune::testing
