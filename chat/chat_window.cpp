@@ -53,6 +53,8 @@ ChatWindow::ChatWindow(std::string path_name, std::shared_ptr<const Clock> clock
       clock_(std::move(clock)),
       Winsock(std::move(socket)),
       program_path_(std::move(program_path)) {
+  // A top-level window for assistive tools (named by its title).
+  SetAccessibleRole(*this, GTK_ACCESSIBLE_ROLE_WINDOW);
   BuildControls();
   Winsock->signal_arrival().connect(sigc::mem_fun(*this, &ChatWindow::Winsock_DataArrival));
   Winsock->signal_error().connect([this](const ChatError& e) { ShowError(e); });
@@ -135,6 +137,7 @@ void ChatWindow::BuildControls() {
   lb_scroll_.set_child(LB);
   lb_scroll_.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::ALWAYS);
   lb_scroll_.set_has_frame(true);
+  lb_scroll_.set_focusable(false);  // Tab goes to the list itself
   // Long reports wrap, and can be selected to copy a command from them.
   SB.add_css_class("chat-status");
   SB.set_wrap(true);
@@ -182,8 +185,7 @@ void ChatWindow::BuildControls() {
 }
 
 // What assistive tools hear: the boxes and the caller option are named by
-// their visible labels. The window opens on the first box; Tab follows the
-// controls as laid out, which is reading order.
+// their visible labels. The window opens on the first box.
 void ChatWindow::Describe() {
   SetLabelledBy(THost, Label1);
   SetLabelledBy(OSvr, Label2);
@@ -192,6 +194,12 @@ void ChatWindow::Describe() {
   SetAccessibleName(Image1, "みるねチャット");
   SetAccessibleName(Command1, "受け取ったメッセージのクリア");
   SetAccessibleName(Command2, "送るメッセージのクリア");
+  // GTK's own walk stops at the empty message list: the window walks its
+  // controls itself, in reading order, and wraps.
+  focus_chain_ =
+      std::make_unique<FocusChain>(*this, fixed_, std::vector<Gtk::Widget*>{},
+                                   std::vector<Gtk::Widget*>{&THost, &OSvr, &CBind, &LB, &Command1,
+                                                             &Command2, &TInput, &CClose});
   set_focus(THost);
 }
 

@@ -24,6 +24,7 @@
 
 #include "common/datetime.h"
 #include "core/datagram_socket.h"
+#include "core/focus_chain.h"
 
 namespace mirune {
 
@@ -99,6 +100,7 @@ class ChatWindow : public Gtk::Window {
 
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;
+  std::unique_ptr<FocusChain> focus_chain_;
   Gtk::ScrolledWindow lb_scroll_;
   // OSvr's hidden partner: in a group an active option button cannot be
   // switched off by clicking it again.

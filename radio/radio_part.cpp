@@ -130,7 +130,6 @@ void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
     label.set_tooltip_text(label.get_text());
     // The button is named by its programme, not by its digit alone.
     SetLabelledBy(cmdRadio[digit], label);
-    SetAccessibleName(cmdRadio[digit], label.get_text());
     // A long name takes a smaller size rather than breaking mid-word.
     Pango::AttrList size;
     auto attr = Pango::Attribute::create_attr_size_absolute(
