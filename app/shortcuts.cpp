@@ -42,6 +42,7 @@ void MainWindow::BuildShortcuts() {
   actions_->add_action("next-pane", [this] { focus_chain_->CyclePanes(true); });
   actions_->add_action("previous-pane", [this] { focus_chain_->CyclePanes(false); });
   if (options_.app) SetAccels(*options_.app.get());
+  ShowKeysInTooltips(fixed_);
   // The window opens on its first control (戻る), never on a pane.
   set_focus(commandBack_);
 }

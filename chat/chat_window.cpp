@@ -16,6 +16,7 @@
 #include "common/app_dir.h"
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "core/accels.h"
 #include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
@@ -179,6 +180,7 @@ void ChatWindow::BuildControls() {
     c.button.set_action_name(std::string("win.") + c.action);
   }
   insert_action_group("win", actions);
+  ShowKeysInTooltips(fixed_);
   // Enter in the box; other keys are typed as usual.
   TInput.signal_activate().connect([this] { TInput_KeyPress(kEnterKey); });
   Describe();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/app_dir.h"
+#include "core/accels.h"
 #include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
@@ -143,6 +144,8 @@ void SettingsDialog::BuildControls() {
   for (Gtk::Entry* box : {&txtName_, &txtMail_, &txtURL_}) box->set_activates_default(true);
   txtPWD_.property_activates_default() = true;
   Describe();
+  ShowKeysInTooltips(layout_);
+  cmdSetteiClose_.set_tooltip_text("保存して閉じる（Enter）");
   set_focus(cmdSetteiClose_);
 }
 

@@ -2,7 +2,10 @@
 // handler of its button.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
@@ -138,6 +141,38 @@ TEST_F(SettingsKeysTest, EnterInABoxSavesAsTheSaveButtonDoes) {
     EXPECT_EQ(ReadBytes("mirune.ini").substr(0, 9 + std::string(box).size() + 2),
               std::string("saved by ") + box + "\r\n");
   }
+}
+
+// Every button of the window runs its command through an action: of the
+// window's group "win", or the application's "end", which exists once.
+TEST_F(KeysTest, EveryButtonIsBoundToAnActionAndEndExistsOnce) {
+  std::vector<Gtk::Button*> buttons;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(&w)) buttons.push_back(b);
+    for (Gtk::Widget* c = w.get_first_child(); c; c = c->get_next_sibling()) walk(*c);
+  };
+  walk(window_->fixed());
+  // The window's own buttons and every part's, the radio panel's too.
+  for (const char* name : {"commandBack", "cmdRoomHofu", "cmdList", "cmdCopyUrl", "cmdOpenSettei",
+                           "commandChat", "cmdRadio1", "cmdradioClose", "cmdPost"}) {
+    EXPECT_NE(std::find_if(buttons.begin(), buttons.end(),
+                           [&](Gtk::Button* b) { return b->get_name() == name; }),
+              buttons.end())
+        << name;
+  }
+  const auto& actions = window_->controls().actions;
+  for (Gtk::Button* b : buttons) {
+    const std::string action = b->get_action_name();
+    SCOPED_TRACE(b->get_name() + " " + action);
+    if (action == "app.end") {
+      EXPECT_TRUE(app_->has_action("end"));
+    } else {
+      ASSERT_EQ(action.rfind("win.", 0), 0u);
+      EXPECT_TRUE(actions->has_action(action.substr(4)));
+    }
+  }
+  EXPECT_EQ(window_->button("commandEnd").get_action_name(), "app.end");
+  EXPECT_FALSE(actions->has_action("end"));
 }
 
 }  // namespace
