@@ -127,6 +127,35 @@ TEST_F(WaitsTest, AListHoldsTheWindowsInputButStopUntilItsAnswerComes) {
   EXPECT_EQ(WB1().refresh_calls, refreshes + 1);
 }
 
+// While a list waits the pointer reaches 読込中止 only: anywhere else it
+// meets the shield over the window.
+TEST_F(WaitsTest, AListHoldsThePointerButOnStop) {
+  MainWindow& w = StartHeld();
+  w.present();
+  Pump(std::chrono::milliseconds(100));
+  // The control of the layout under the middle of `name`'s place.
+  const auto picked = [&](const char* name) {
+    graphene_rect_t r;
+    EXPECT_TRUE(gtk_widget_compute_bounds(w.find_control(name)->gobj(), GTK_WIDGET(w.gobj()), &r));
+    Gtk::Widget* hit = w.pick(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    while (hit && hit->get_parent() != &w.fixed()) hit = hit->get_parent();
+    return hit ? hit->get_name().raw() : std::string();
+  };
+  const char* held[] = {"cmdRoomMono", "chkSaikin", "textLast_Access", "textIP", "cmdList"};
+  for (const char* name : held) EXPECT_EQ(picked(name), name);
+
+  Click(w.button("cmdList"));
+  ASSERT_TRUE(w.listing().ListWaits());
+  Pump(std::chrono::milliseconds(100));  // the next frame lays the shield out
+  EXPECT_EQ(picked("commandStop"), "commandStop");
+  for (const char* name : held) EXPECT_EQ(picked(name), "inputShield") << name;
+
+  Click(w.button("commandStop"));
+  EXPECT_FALSE(w.listing().ListWaits());
+  Pump(std::chrono::milliseconds(100));
+  for (const char* name : held) EXPECT_EQ(picked(name), name) << "the shield is gone";
+}
+
 TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
   const struct {
     const char* name;
