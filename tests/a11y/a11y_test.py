@@ -158,6 +158,10 @@ def main():
         with open(os.path.join(help_dir, name), "w") as f:
             f.write(page)
 
+    # The accessibility bus and its registry are up before the window
+    # starts, so that the window finds them when it registers.
+    Atspi.get_desktop(0).get_child_count()
+    time.sleep(1)
     host = subprocess.Popen([HOST, user, help_dir + "/"])
     try:
         run(host, user)
@@ -180,7 +184,7 @@ def run(host, user):
                 return a
         return None
 
-    app = wait_for(find_app)
+    app = wait_for(find_app, 60)
     check(app is not None, "the window's application is on the accessibility bus")
     if app is None:
         return
