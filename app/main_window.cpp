@@ -92,12 +92,14 @@ MainWindow::MainWindow(MainWindowOptions options)
   set_resizable(false);
   controls_.window = this;
   controls_.fixed = &fixed_;
+  CreateActions();
   CreatePanes();
   BuildControls();
   BuildParts();
   HoldInputWhileListing();
   BuildShortcuts();
   AddApplicationActions();
+  DescribeControls();
   signal_close_request().connect(
       [this] {
         Form_Unload();
@@ -220,18 +222,24 @@ void MainWindow::WatchActivation() {
 }
 
 // While the list command waits, the window takes no input but 読込中止 and
-// Esc, which cancel the list; everything else is insensitive and keys are
-// swallowed. textURL stays sensitive (it shows the progress) but read-only.
+// Esc (its key), which cancel the list: every other command is disabled,
+// the shield takes the pointer and other keys are swallowed. textURL shows
+// the progress, read-only.
 void MainWindow::HoldInputWhileListing() {
   listing_->signal_list_waits().connect([this](bool waits) { HoldInput(waits); });
+  input_shield_.set_name("inputShield");
+  input_shield_.set_visible(false);
+  input_shield_.set_can_focus(false);
+  input_shield_.set_size_request(kClientWidthPx, kClientHeightPx);
+  fixed_.put(input_shield_, 0, 0);
+  // 読込中止 lies over the shield.
+  gtk_widget_insert_before(GTK_WIDGET(commandStop_.gobj()), GTK_WIDGET(fixed_.gobj()), nullptr);
   auto keys = Gtk::EventControllerKey::create();
   keys->set_name("list-wait-keys");
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   keys->signal_key_pressed().connect(
       [this](guint keyval, guint, Gdk::ModifierType) {
-        if (!listing_->ListWaits()) return false;
-        if (keyval == GDK_KEY_Escape) commandStop_Click();
-        return true;
+        return listing_->ListWaits() && keyval != GDK_KEY_Escape;
       },
       false);
   add_controller(keys);
@@ -240,19 +248,31 @@ void MainWindow::HoldInputWhileListing() {
 void MainWindow::HoldInput(bool hold) {
   if (hold) {
     if (!held_.empty()) return;
-    for (Gtk::Widget* w = fixed_.get_first_child(); w; w = w->get_next_sibling()) {
-      if (w == &commandStop_ || w == &textURL_) continue;
-      held_.emplace_back(w, w->get_sensitive());
-      w->set_sensitive(false);
+    // Every command but 読込中止 waits: its buttons turn insensitive and its
+    // keys do nothing.
+    std::vector<Glib::RefPtr<Gio::SimpleAction>> commands;
+    for (const Glib::ustring& name : actions_->list_actions()) {
+      if (name == "stop") continue;
+      commands.push_back(
+          std::dynamic_pointer_cast<Gio::SimpleAction>(actions_->lookup_action(name)));
+    }
+    if (options_.app) {
+      commands.push_back(
+          std::dynamic_pointer_cast<Gio::SimpleAction>(options_.app->lookup_action("end")));
+    }
+    for (const auto& a : commands) {
+      if (a && a->get_enabled()) {
+        a->set_enabled(false);
+        held_.push_back(a);
+      }
     }
     textURL_.set_editable(false);
-    // The window's keys wait too (Esc is taken above).
-    if (shortcuts_) shortcuts_->set_propagation_phase(Gtk::PropagationPhase::NONE);
+    input_shield_.set_visible(true);
   } else {
-    for (auto& [w, sensitive] : held_) w->set_sensitive(sensitive);
+    for (const auto& a : held_) a->set_enabled(true);
     held_.clear();
     textURL_.set_editable(true);
-    if (shortcuts_) shortcuts_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    input_shield_.set_visible(false);
   }
 }
 

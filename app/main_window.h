@@ -3,6 +3,8 @@
 // activation and closing.
 #pragma once
 
+#include <giomm/simpleaction.h>
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/application.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -11,7 +13,6 @@
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
-#include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/statusbar.h>
 #include <gtkmm/window.h>
 
@@ -29,6 +30,7 @@
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
 #include "core/app_folders.h"
+#include "core/focus_chain.h"
 #include "core/main_state.h"
 #include "core/notification_sink.h"
 #include "listing/listing_part.h"
@@ -125,6 +127,7 @@ class MainWindow : public Gtk::Window {
   // saved, no application for what a pane was sent to).
   Gtk::Statusbar& statusbar() { return statusbar_; }
   const AppFolders& folders() const { return folders_; }
+  FocusChain& focus_chain() { return *focus_chain_; }
 
  private:
   PartContext context();
@@ -142,7 +145,10 @@ class MainWindow : public Gtk::Window {
   // last_access; true when all five lines were read.
   bool LoadSettings(bool with_last_access);
   void SaveSettings();
+  void CreateActions();
+  const char* EndAction() const;
   void BuildShortcuts();
+  void DescribeControls();
   void AddApplicationActions();
 
   MainWindowOptions options_;
@@ -185,13 +191,17 @@ class MainWindow : public Gtk::Window {
   std::unique_ptr<SettingsPart> settings_;
   std::unique_ptr<ChatPart> chat_;
   std::unique_ptr<NotificationSink> own_notifications_;
-  // The window's keys; each activates an action of the group "win", which
-  // runs the handler of the matching button.
-  Glib::RefPtr<Gtk::ShortcutController> shortcuts_;
+  // The window's commands (group "win"); the keys reach them through the
+  // application's accelerators.
+  Glib::RefPtr<Gio::SimpleActionGroup> actions_;
+  std::unique_ptr<FocusChain> focus_chain_;
+  // Lies over the whole window but 読込中止 while a list waits: no pointer
+  // input reaches the controls or the panes.
+  Gtk::Box input_shield_;
 
   sigc::connection active_window_;
-  // Controls made insensitive while a list waits, with their sensitivity.
-  std::vector<std::pair<Gtk::Widget*, bool>> held_;
+  // The actions a waiting list disabled, to enable again.
+  std::vector<Glib::RefPtr<Gio::SimpleAction>> held_;
   const Gtk::Window* last_active_ = nullptr;
   bool unloaded_ = false;
   // The settings file as last read: fields still as read are saved back

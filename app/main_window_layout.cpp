@@ -26,12 +26,13 @@ window.mirune-main progressbar > trough > progress { min-height: 14px; }
 
 constexpr Rgb kBandColour{176, 196, 222};
 
+// A button bound to its command by action name ("win.back", "app.end").
 void Button(Gtk::Fixed& fixed, Gtk::Button& b, const char* name, const char* caption, int left,
-            int top, int width, int height, const sigc::slot<void()>& handler) {
+            int top, int width, int height, const char* action) {
   b.set_label(caption);
   b.set_name(name);
   b.set_focus_on_click(false);
-  b.signal_clicked().connect(handler);
+  b.set_action_name(action);
   Place(fixed, b, left, top, width, height);
 }
 
@@ -74,11 +75,9 @@ void MainWindow::BuildControls() {
   Place(f, Shape12_, 0, 7320, 14745, 495);
 
   // Top row.
-  Button(f, commandBack_, "commandBack", "戻る", 120, 0, 855, 375, [this] { commandBack_Click(); });
-  Button(f, commandForward_, "commandForward", "進む", 960, 0, 855, 375,
-         [this] { commandForward_Click(); });
-  Button(f, commandUpdate_, "commandUpdate", "更新", 1920, 0, 855, 375,
-         [this] { commandUpdate_Click(); });
+  Button(f, commandBack_, "commandBack", "戻る", 120, 0, 855, 375, "win.back");
+  Button(f, commandForward_, "commandForward", "進む", 960, 0, 855, 375, "win.forward");
+  Button(f, commandUpdate_, "commandUpdate", "更新", 1920, 0, 855, 375, "win.update");
   rooms_.Build(f);
 
   // The panes (WBtmp is never shown and has no place).
@@ -99,11 +98,9 @@ void MainWindow::BuildControls() {
   Label22_.add_css_class("band");
 
   // Right-hand column.
-  Button(f, commandHowtouse_, "commandHowtouse", "使い方", 12000, 0, 1335, 345,
-         [this] { commandHowtouse_Click(); });
-  Button(f, commandEnd_, "commandEnd", "終了", 13320, 0, 1335, 345, [this] { commandEnd_Click(); });
-  Button(f, commandCT_, "commandCT", "Rinkaro", 12000, 1320, 1335, 345,
-         [this] { commandCT_Click(); });
+  Button(f, commandHowtouse_, "commandHowtouse", "使い方", 12000, 0, 1335, 345, "win.howto");
+  Button(f, commandEnd_, "commandEnd", "終了", 13320, 0, 1335, 345, EndAction());
+  Button(f, commandCT_, "commandCT", "Rinkaro", 12000, 1320, 1335, 345, "win.bbs-top");
   Caption(f, Label3_, "Label3", "para0", 12000, 3720, 600, 240, false);
   Box(f, Text5_, "Text5", 12600, 3720, 2055, 270, false);
   Caption(f, Label4_, "Label4", "更新チェック", 12000, 4020, 2655, 240, false);
@@ -111,14 +108,11 @@ void MainWindow::BuildControls() {
   Box(f, Text7_, "Text7", 13320, 3720, 1335, 270, false);
   Box(f, Text8_, "Text8", 13320, 4020, 1335, 270, false);
   Box(f, txtTmp_, "txtTmp", 12000, 4440, 2655, 270, false);
-  Button(f, commandSearch_, "commandSearch", "検索", 12000, 4680, 1335, 375,
-         [this] { commandSearch_Click(); });
-  Button(f, commandStop_, "commandStop", "読込中止", 13320, 4680, 1335, 375,
-         [this] { commandStop_Click(); });
+  Button(f, commandSearch_, "commandSearch", "検索", 12000, 4680, 1335, 375, "win.search");
+  Button(f, commandStop_, "commandStop", "読込中止", 13320, 4680, 1335, 375, "win.stop");
   textIP_.set_text("IP address");
   Box(f, textIP_, "textIP", 12000, 5160, 2655, 270);
-  Button(f, commandChat2_, "commandChat2", "使い方", 13320, 5400, 1335, 375,
-         [this] { commandChat2_Click(); });
+  Button(f, commandChat2_, "commandChat2", "使い方", 13320, 5400, 1335, 375, "win.chat-howto");
 
   controls_.textURL = &textURL_;
   controls_.ProgressBar1 = &ProgressBar1_;

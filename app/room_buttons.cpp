@@ -1,6 +1,7 @@
 #include "app/room_buttons.h"
 
 #include "common/utf.h"
+#include "core/commands.h"
 #include "core/layout.h"
 #include "core/room_table.h"
 
@@ -18,7 +19,7 @@ void RoomButtons::Build(Gtk::Fixed& fixed) {
     buttons_[i].set_name(row.button);
     buttons_[i].set_focus_on_click(false);
     buttons_[i].add_css_class("room");  // the caption clears the bars under it
-    buttons_[i].signal_clicked().connect([this, i] { Select(i); });
+    BindCommand(c, buttons_[i], ("room-" + ToUtf8(row.key)).c_str(), [this, i] { Select(i); });
     Place(fixed, buttons_[i], left, 0, kRoomButtonWidth, kRoomButtonHeight);
 
     indicators_[i] = std::make_unique<ColorBox>(kDarkBlue);

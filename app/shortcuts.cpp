@@ -1,47 +1,50 @@
-// The main window's keys. Each key activates an action of the window's
-// group "win", and each action runs the handler of the button that does the
-// same, so a key and its button never differ.
+// The main window's commands: the actions of its group "win" that its own
+// buttons bind to (the parts add theirs through BindCommand), the pane
+// cycle of F6, and the keys of the whole reader from the one table.
+#include <giomm/simpleaction.h>
 #include <giomm/simpleactiongroup.h>
-#include <gtkmm/shortcut.h>
-#include <gtkmm/shortcutaction.h>
-#include <gtkmm/shortcuttrigger.h>
 
 #include <string>
 
 #include "app/main_window.h"
+#include "core/accels.h"
 
 namespace mirune {
 
-void MainWindow::BuildShortcuts() {
-  auto group = Gio::SimpleActionGroup::create();
+void MainWindow::CreateActions() {
+  actions_ = Gio::SimpleActionGroup::create();
+  controls_.actions = actions_;
+  insert_action_group("win", actions_);
   const struct {
     const char* action;
     void (MainWindow::*handler)();
   } actions[] = {
-      {"back", &MainWindow::commandBack_Click},     {"forward", &MainWindow::commandForward_Click},
-      {"update", &MainWindow::commandUpdate_Click}, {"stop", &MainWindow::commandStop_Click},
-      {"end", &MainWindow::commandEnd_Click},
+      {"back", &MainWindow::commandBack_Click},
+      {"forward", &MainWindow::commandForward_Click},
+      {"update", &MainWindow::commandUpdate_Click},
+      {"stop", &MainWindow::commandStop_Click},
+      {"howto", &MainWindow::commandHowtouse_Click},
+      {"bbs-top", &MainWindow::commandCT_Click},
+      {"search", &MainWindow::commandSearch_Click},
+      {"chat-howto", &MainWindow::commandChat2_Click},
   };
-  for (const auto& a : actions) group->add_action(a.action, sigc::mem_fun(*this, a.handler));
-  insert_action_group("win", group);
+  for (const auto& a : actions) actions_->add_action(a.action, sigc::mem_fun(*this, a.handler));
+  // 終了 is the application's action "end" (which also serves `gapplication
+  // action`); a window without an application holds it itself.
+  if (!options_.app) actions_->add_action("end", [this] { commandEnd_Click(); });
+}
 
-  const struct {
-    const char* keys;
-    const char* action;
-  } keys[] = {
-      {"<Alt>Left", "back"},    {"<Alt>Right", "forward"}, {"F5", "update"},
-      {"<Control>r", "update"}, {"Escape", "stop"},        {"<Control>q", "end"},
-  };
-  shortcuts_ = Gtk::ShortcutController::create();
-  // The window sees its keys before the focused pane does, so the web
-  // page cannot swallow them.
-  shortcuts_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  for (const auto& k : keys) {
-    shortcuts_->add_shortcut(
-        Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(k.keys),
-                              Gtk::NamedAction::create(std::string("win.") + k.action)));
-  }
-  add_controller(shortcuts_);
+const char* MainWindow::EndAction() const { return options_.app ? "app.end" : "win.end"; }
+
+void MainWindow::BuildShortcuts() {
+  focus_chain_ = std::make_unique<FocusChain>(
+      *this, fixed_, std::vector<Gtk::Widget*>{WB1_->widget(), WB2_->widget()});
+  actions_->add_action("next-pane", [this] { focus_chain_->CyclePanes(true); });
+  actions_->add_action("previous-pane", [this] { focus_chain_->CyclePanes(false); });
+  if (options_.app) SetAccels(*options_.app.get());
+  ShowKeysInTooltips(fixed_);
+  // The window opens on its first control (戻る), never on a pane.
+  set_focus(commandBack_);
 }
 
 }  // namespace mirune

@@ -3,6 +3,7 @@
 #include "common/app_dir.h"
 #include "common/utf.h"
 #include "core/app_folders.h"
+#include "core/commands.h"
 #include "core/layout.h"
 #include "platform/gio_datagram_socket.h"
 
@@ -26,7 +27,7 @@ void ChatPart::Build(Gtk::Fixed& fixed) {
   commandChat.add_css_class("compact");  // the caption within its place
   commandChat.set_label("みるねチャット");
   Place(fixed, commandChat, 12000, 5400, 1335, 375);
-  commandChat.signal_clicked().connect(sigc::mem_fun(*this, &ChatPart::commandChat_Click));
+  BindCommand(ctx_.controls, commandChat, "chat", [this] { commandChat_Click(); });
 }
 
 // Shows the chat window without modality; an open one is only brought

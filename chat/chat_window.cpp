@@ -1,12 +1,9 @@
 #include "chat/chat_window.h"
 
 #include <gdkmm/display.h>
+#include <giomm/simpleactiongroup.h>
 #include <glibmm/main.h>
 #include <gtkmm/noselection.h>
-#include <gtkmm/shortcut.h>
-#include <gtkmm/shortcutaction.h>
-#include <gtkmm/shortcutcontroller.h>
-#include <gtkmm/shortcuttrigger.h>
 #include <gtkmm/signallistitemfactory.h>
 #include <gtkmm/stringobject.h>
 #include <gtkmm/stylecontext.h>
@@ -20,6 +17,8 @@
 #include "common/app_dir.h"
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "core/accels.h"
+#include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 
@@ -48,6 +47,8 @@ ChatWindow::ChatWindow(std::shared_ptr<const PosterSettings> poster,
       clock_(std::move(clock)),
       Winsock(std::move(socket)),
       program_path_(std::move(program_path)) {
+  // A top-level window for assistive tools (named by its title).
+  SetAccessibleRole(*this, GTK_ACCESSIBLE_ROLE_WINDOW);
   BuildControls();
   Winsock->signal_arrival().connect(sigc::mem_fun(*this, &ChatWindow::Winsock_DataArrival));
   Winsock->signal_error().connect([this](const ChatError& e) { ShowError(e); });
@@ -130,6 +131,7 @@ void ChatWindow::BuildControls() {
   lb_scroll_.set_child(LB);
   lb_scroll_.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::ALWAYS);
   lb_scroll_.set_has_frame(true);
+  lb_scroll_.set_focusable(false);  // Tab goes to the list itself
   // Long reports wrap, and can be selected to copy a command from them.
   SB.add_css_class("chat-status");
   SB.set_wrap(true);
@@ -153,22 +155,47 @@ void ChatWindow::BuildControls() {
   Place(fixed_, CClose, 5880, 5940, 1560, 375);
   Place(fixed_, SB, 0, 6390, 7560, 810);
 
-  CBind.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CBind_Click));
+  // The buttons' commands are the window's actions; Ctrl+W (the reader's
+  // key table) ends the chat as チャット終了 does (the peer is told).
+  auto actions = Gio::SimpleActionGroup::create();
+  const struct {
+    Gtk::Button& button;
+    const char* action;
+    void (ChatWindow::*handler)();
+  } commands[] = {
+      {CBind, "connect", &ChatWindow::CBind_Click},
+      {Command1, "clear-messages", &ChatWindow::Command1_Click},
+      {Command2, "clear-input", &ChatWindow::Command2_Click},
+      {CClose, "end-chat", &ChatWindow::CClose_Click},
+  };
+  for (const auto& c : commands) {
+    actions->add_action(c.action, sigc::mem_fun(*this, c.handler));
+    c.button.set_action_name(std::string("win.") + c.action);
+  }
+  insert_action_group("win", actions);
+  ShowKeysInTooltips(fixed_);
   // Enter in the box; other keys are typed as usual.
   TInput.signal_activate().connect([this] { TInput_KeyPress(kEnterKey); });
-  Command1.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command1_Click));
-  Command2.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::Command2_Click));
-  CClose.signal_clicked().connect(sigc::mem_fun(*this, &ChatWindow::CClose_Click));
-  // Ctrl+W ends the chat as チャット終了 does (the peer is told).
-  auto keys = Gtk::ShortcutController::create();
-  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  keys->add_shortcut(Gtk::Shortcut::create(
-      Gtk::ShortcutTrigger::parse_string("<Control>w"),
-      Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-        CClose_Click();
-        return true;
-      })));
-  add_controller(keys);
+  Describe();
+}
+
+// What assistive tools hear: the boxes and the caller option are named by
+// their visible labels. The window opens on the first box.
+void ChatWindow::Describe() {
+  SetLabelledBy(THost, Label1);
+  SetLabelledBy(OSvr, Label2);
+  SetLabelledBy(TInput, Label3);
+  SetAccessibleName(LB, "受け取ったメッセージ");
+  SetAccessibleName(Image1, "みるねチャット");
+  SetAccessibleName(Command1, "受け取ったメッセージのクリア");
+  SetAccessibleName(Command2, "送るメッセージのクリア");
+  // GTK's own walk stops at the empty message list: the window walks its
+  // controls itself, in reading order, and wraps.
+  focus_chain_ =
+      std::make_unique<FocusChain>(*this, fixed_, std::vector<Gtk::Widget*>{},
+                                   std::vector<Gtk::Widget*>{&THost, &OSvr, &CBind, &LB, &Command1,
+                                                             &Command2, &TInput, &CClose});
+  set_focus(THost);
 }
 
 // The poster name of the poster details; while nobody has set one (the

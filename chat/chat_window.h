@@ -24,6 +24,7 @@
 
 #include "common/datetime.h"
 #include "core/datagram_socket.h"
+#include "core/focus_chain.h"
 #include "core/poster_settings.h"
 
 namespace mirune {
@@ -74,6 +75,7 @@ class ChatWindow : public Gtk::Window {
 
  private:
   void BuildControls();
+  void Describe();
   void ShowError(const ChatError& error);
   // Sends one message as one datagram; a failure is shown and returned.
   bool SendMessage(const std::u16string& text);
@@ -99,6 +101,7 @@ class ChatWindow : public Gtk::Window {
 
   Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;
+  std::unique_ptr<FocusChain> focus_chain_;
   Gtk::ScrolledWindow lb_scroll_;
   // OSvr's hidden partner: in a group an active option button cannot be
   // switched off by clicking it again.

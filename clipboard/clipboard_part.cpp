@@ -5,6 +5,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "clipboard/clipboard_logic.h"
+#include "core/commands.h"
 #include "core/layout.h"
 
 namespace mirune {
@@ -41,8 +42,8 @@ void ClipboardPart::Build(Gtk::Fixed& fixed) {
   SetUpToolButton(commandInyou, "commandInyou", "引用符号［>>］をクリップボードに付加");
   Place(fixed, cmdCopyUrl, 120, 7335, 1830, 450);
   Place(fixed, commandInyou, 1995, 7335, 1830, 450);
-  cmdCopyUrl.signal_clicked().connect([this] { cmdCopyUrl_Click(); });
-  commandInyou.signal_clicked().connect([this] { commandInyou_Click(); });
+  BindCommand(ctx_.controls, cmdCopyUrl, "copy-url", [this] { cmdCopyUrl_Click(); });
+  BindCommand(ctx_.controls, commandInyou, "quote", [this] { commandInyou_Click(); });
 }
 
 // Setting the text replaces whatever the clipboard held: no separate clear,

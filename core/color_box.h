@@ -4,6 +4,9 @@
 #include <gtkmm/drawingarea.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace mirune {
 
@@ -29,13 +32,29 @@ class ColorBox : public Gtk::DrawingArea {
     });
   }
   void set_fill(Rgb fill) {
+    const bool changed = fill != fill_;
     fill_ = fill;
     queue_draw();
+    if (changed) Describe();
   }
   Rgb fill() const { return fill_; }
+  // What the colour means, in words, for assistive tools: `words` turns a
+  // fill into the box's accessible name, which follows every change.
+  void set_words(std::function<std::string(Rgb)> words) {
+    words_ = std::move(words);
+    Describe();
+  }
 
  private:
+  void Describe() {
+    if (!words_) return;
+    const std::string text = words_(fill_);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   text.c_str(), -1);
+  }
+
   Rgb fill_;
+  std::function<std::string(Rgb)> words_;
 };
 
 }  // namespace mirune

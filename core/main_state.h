@@ -3,6 +3,7 @@
 // through a PartContext.
 #pragma once
 
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/application.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
@@ -52,6 +53,8 @@ struct MainState {
 struct MainControls {
   Gtk::Window* window = nullptr;
   Gtk::Fixed* fixed = nullptr;
+  // The window's commands: its action group "win" (see core/commands.h).
+  Glib::RefPtr<Gio::SimpleActionGroup> actions;
 
   BrowserPane* WB1 = nullptr;
   BrowserPane* WB2 = nullptr;

@@ -6,6 +6,7 @@
 
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/commands.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 #include "listing/search_query.h"
@@ -48,7 +49,7 @@ void ListingPart::Build(Gtk::Fixed& fixed) {
   Place(fixed, cmdList_, 10680, 0, 1215, 375);
   Place(fixed, chkSaikin_, 12000, 1800, 2655, 495);
 
-  cmdList_.signal_clicked().connect(sigc::mem_fun(*this, &ListingPart::cmdList_Click));
+  BindCommand(ctx_.controls, cmdList_, "list", [this] { cmdList_Click(); });
   // Whether the waiting page has arrived decides how a list that ends
   // without its page leaves it.
   if (BrowserPane* wb1 = ctx_.controls.WB1) {

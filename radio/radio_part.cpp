@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/utf.h"
+#include "core/accessible.h"
+#include "core/commands.h"
 #include "core/layout.h"
 
 namespace mirune {
@@ -126,6 +128,8 @@ void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
     label.set_lines(2);
     label.set_ellipsize(Pango::EllipsizeMode::END);
     label.set_tooltip_text(label.get_text());
+    // The button is named by its programme, not by its digit alone.
+    SetLabelledBy(cmdRadio[digit], label);
     // A long name takes a smaller size rather than breaking mid-word.
     Pango::AttrList size;
     auto attr = Pango::Attribute::create_attr_size_absolute(
@@ -178,17 +182,19 @@ void RadioPart::BuildPanel(Gtk::Fixed& fixed) {
 }
 
 void RadioPart::Connect() {
-  cmdNRadio.signal_clicked().connect([this] { cmdNRadio_Click(); });
+  MainControls& c = ctx_.controls;
+  BindCommand(c, cmdNRadio, "radio-station", [this] { cmdNRadio_Click(); });
   for (int d = 0; d < 10; ++d) {
-    if (d != 5) cmdRadio[d].signal_clicked().connect([this, d] { cmdRadio_Click(d); });
+    const std::string action = "radio-" + std::to_string(d);
+    if (d != 5) BindCommand(c, cmdRadio[d], action.c_str(), [this, d] { cmdRadio_Click(d); });
   }
-  cmdRadioPakko.signal_clicked().connect([this] { cmdRadioPakko_Click(); });
-  cmdRadioOther.signal_clicked().connect([this] { cmdRadioOther_Click(); });
-  cmdRadioRN1.signal_clicked().connect([this] { cmdRadioRN1_Click(); });
-  cmdRadioRN2.signal_clicked().connect([this] { cmdRadioRN2_Click(); });
-  cmdRadioLumo1.signal_clicked().connect([this] { cmdRadioLumo1_Click(); });
-  cmdRadioLumo2.signal_clicked().connect([this] { cmdRadioLumo2_Click(); });
-  cmdradioClose.signal_clicked().connect([this] { cmdradioClose_Click(); });
+  BindCommand(c, cmdRadioPakko, "radio-programme-site", [this] { cmdRadioPakko_Click(); });
+  BindCommand(c, cmdRadioOther, "radio-other", [this] { cmdRadioOther_Click(); });
+  BindCommand(c, cmdRadioRN1, "radio-other-top", [this] { cmdRadioRN1_Click(); });
+  BindCommand(c, cmdRadioRN2, "radio-other-programme", [this] { cmdRadioRN2_Click(); });
+  BindCommand(c, cmdRadioLumo1, "radio-host-top", [this] { cmdRadioLumo1_Click(); });
+  BindCommand(c, cmdRadioLumo2, "radio-host-programme", [this] { cmdRadioLumo2_Click(); });
+  BindCommand(c, cmdradioClose, "radio-close", [this] { cmdradioClose_Click(); });
 }
 
 void RadioPart::cmdNRadio_Click() { ctx_.controls.WB1->Navigate(ctx_.addresses.RadioBaseUrl); }

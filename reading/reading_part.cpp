@@ -9,6 +9,7 @@
 
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/commands.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 #include "reading/read_log.h"
@@ -34,9 +35,10 @@ void ReadingPart::Build(Gtk::Fixed& fixed) {
   Place(fixed, commandMSGNoClear_, 10935, 7335, 480, 240);
   Place(fixed, cmdShowSled_, 11430, 7335, 465, 240);
   Place(fixed, cmdPost_, 12000, 3120, 1335, 375);
-  cmdShowSled_.signal_clicked().connect([this] { cmdShowSled_Click(); });
-  commandMSGNoClear_.signal_clicked().connect([this] { commandMSGNoClear_Click(); });
-  cmdPost_.signal_clicked().connect([this] { cmdPost_Click(); });
+  BindCommand(ctx_.controls, cmdShowSled_, "show-thread", [this] { cmdShowSled_Click(); });
+  BindCommand(ctx_.controls, commandMSGNoClear_, "clear-thread-number",
+              [this] { commandMSGNoClear_Click(); });
+  BindCommand(ctx_.controls, cmdPost_, "new-post", [this] { cmdPost_Click(); });
   if (ctx_.controls.WB1) {
     ctx_.controls.WB1->signal_title_change().connect([this] { WB1_TitleChange(); });
   }

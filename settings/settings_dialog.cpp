@@ -1,14 +1,13 @@
 #include "settings/settings_dialog.h"
 
-#include <gtkmm/shortcut.h>
-#include <gtkmm/shortcutaction.h>
-#include <gtkmm/shortcutcontroller.h>
-#include <gtkmm/shortcuttrigger.h>
+#include <giomm/simpleactiongroup.h>
 #include <gtkmm/stylecontext.h>
 
 #include <utility>
 
 #include "common/app_dir.h"
+#include "core/accels.h"
+#include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 #include "settings/settings_file.h"
@@ -56,6 +55,7 @@ const char* FieldName(int line) {
 
 SettingsDialog::SettingsDialog(std::string app_dir, std::shared_ptr<PosterSettings> poster)
     : Path_Name_(std::move(app_dir)), poster_(std::move(poster)) {
+  SetAccessibleRole(*this, GTK_ACCESSIBLE_ROLE_DIALOG);
   set_title("設定");
   set_name("formSettei");
   set_default_size(TwipsToPx(kWidth), TwipsToPx(kHeight));
@@ -100,7 +100,7 @@ void SettingsDialog::BuildControls() {
   txtName_.set_name("txtName");
   PlaceInFrame(layout_, txtName_, 1080, 360, 2895, 270);
   txtPWD_.set_name("txtPWD");
-  txtPWD_.set_visibility(false);  // the deletion password is not shown
+  txtPWD_.set_show_peek_icon(false);  // the deletion password is not shown
   PlaceInFrame(layout_, txtPWD_, 1080, 720, 1335, 270);
   txtMail_.set_name("txtMail");
   PlaceInFrame(layout_, txtMail_, 1080, 1080, 5175, 270);
@@ -132,23 +132,34 @@ void SettingsDialog::BuildControls() {
   message_.set_xalign(0);
   Place(layout_, message_, 120, 2010, 6495, 570);
 
-  cmdSetteiClose_.signal_clicked().connect([this] { cmdSetteiClose_Click(); });
-  Command1_.signal_clicked().connect([this] { Command1_Click(); });
-
-  // Esc and Ctrl+W close the dialog without saving, as 保存せずに閉じる
-  // and the close box do.
-  auto keys = Gtk::ShortcutController::create();
-  keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  auto close_unsaved = Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-    Command1_Click();
-    return true;
-  });
-  for (const char* trigger : {"Escape", "<Control>w"}) {
-    keys->add_shortcut(
-        Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(trigger), close_unsaved));
-  }
-  add_controller(keys);
+  // The buttons' commands are the dialog's actions; Esc and Ctrl+W (the
+  // reader's key table) close without saving, as 保存せずに閉じる and the
+  // close box do.
+  auto actions = Gio::SimpleActionGroup::create();
+  actions->add_action("save-and-close", [this] { cmdSetteiClose_Click(); });
+  actions->add_action("close-unsaved", [this] { Command1_Click(); });
+  insert_action_group("win", actions);
+  cmdSetteiClose_.set_action_name("win.save-and-close");
+  Command1_.set_action_name("win.close-unsaved");
+  // Enter in a box saves, as 保存して閉じる does.
+  set_default_widget(cmdSetteiClose_);
+  for (Gtk::Entry* box : {&txtName_, &txtMail_, &txtURL_}) box->set_activates_default(true);
+  txtPWD_.property_activates_default() = true;
+  Describe();
+  ShowKeysInTooltips(layout_);
+  cmdSetteiClose_.set_tooltip_text("保存して閉じる（Enter）");
   set_focus(cmdSetteiClose_);
+}
+
+// What assistive tools hear: a dialog named by its title, each box named
+// by its label. The deletion password's box is a password entry: assistive
+// tools know it as one and do not read it out.
+void SettingsDialog::Describe() {
+  SetLabelledBy(txtName_, Label8_);
+  SetLabelledBy(txtPWD_, Label9_);
+  SetLabelledBy(txtMail_, Label10_);
+  SetLabelledBy(txtURL_, Label11_);
+  if (Gtk::Widget* caption = Frame1_.get_label_widget()) SetLabelledBy(Frame1_, *caption);
 }
 
 void SettingsDialog::Form_Load() {

@@ -10,6 +10,7 @@
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
+#include <gtkmm/passwordentry.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -44,6 +45,7 @@ class SettingsDialog : public Gtk::Window {
   // says why in the message line and returns false.
   bool WriteSettingsFile();
   void BuildControls();
+  void Describe();
 
   std::string Path_Name_;
   std::string Kpath_;
@@ -54,7 +56,8 @@ class SettingsDialog : public Gtk::Window {
   Gtk::Fixed layout_;
   Gtk::Frame Frame1_;
   Gtk::Label Label8_, Label9_, Label10_, Label11_;
-  Gtk::Entry txtName_, txtPWD_, txtMail_, txtURL_;
+  Gtk::Entry txtName_, txtMail_, txtURL_;
+  Gtk::PasswordEntry txtPWD_;
   Gtk::Button cmdSetteiClose_, Command1_;
   Gtk::Label message_;
 };

@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 
 #include "common/app_dir.h"
+#include "core/commands.h"
 #include "core/layout.h"
 
 namespace mirune {
@@ -20,7 +21,7 @@ void SettingsPart::Build(Gtk::Fixed& fixed) {
   cmdOpenSettei.set_label("設定");
   cmdOpenSettei.set_name("cmdOpenSettei");
   Place(fixed, cmdOpenSettei, 13320, 1320, 1335, 375);
-  cmdOpenSettei.signal_clicked().connect([this] { cmdOpenSettei_Click(); });
+  BindCommand(ctx_.controls, cmdOpenSettei, "settings", [this] { cmdOpenSettei_Click(); });
 }
 
 SettingsDialog* SettingsPart::dialog() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/utf.h"
+#include "core/commands.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
 #include "listing/search_query.h"
@@ -34,7 +35,7 @@ void WatchPart::Build(Gtk::Fixed& fixed) {
   Place(fixed, Shape10_, 13320, 3495, 1335, 135);
   ctx_.controls.textLast_Access = &textLast_Access_;
 
-  cmdUpdate_.signal_clicked().connect(sigc::mem_fun(*this, &WatchPart::cmdUpdate_Click));
+  BindCommand(ctx_.controls, cmdUpdate_, "watch", [this] { cmdUpdate_Click(); });
   textLast_Access_.signal_changed().connect(
       sigc::mem_fun(*this, &WatchPart::textLast_Access_Change));
   idle_listener_ = ctx_.waits.OnIdle([this] { RunTickPutOff(); });

@@ -2,7 +2,10 @@
 // handler of its button.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
@@ -19,7 +22,12 @@ class KeysTest : public AppTest {
     AppTest::SetUp();
     WriteStandardSettings();
     CreateReadLog();
+    // The keys are the application's accelerators.
+    app_ = Gtk::Application::create("io.github.mirune.Mirune.KeysTests",
+                                    Gio::Application::Flags::NON_UNIQUE);
+    ASSERT_TRUE(app_->register_application());
     Start();
+    app_->add_window(*window_);
     // History in both panes, so that back and forward go through twice.
     for (const char16_t* n : {u"1", u"2", u"3"}) {
       WB1().Navigate(u"http://bbs.test/hikoshima/20002" + std::u16string(n) + u"_30.html");
@@ -69,15 +77,16 @@ TEST_F(KeysTest, UnboundKeyDoesNothing) {
 TEST_F(KeysTest, ControlQEndsLikeTheEndButtonAndSavesTheSettings) {
   testing::SetPosterField(window_->state(), &PosterFields::handle, u"taro");
   window_->present();
-  bool destroyed = false;
-  window_->signal_destroy().connect([&] { destroyed = true; });
+  ASSERT_EQ(app_->get_windows().size(), 1u);
   ASSERT_TRUE(PressShortcut(*window_, "<Control>q"));
   EXPECT_EQ(ReadBytes("mirune.ini"),
             "taro\r\npw\r\ntaro@example.jp\r\nhttp://taro.test/\r\n2001/01/20 9:05:03\r\n");
   struct stat st {};
   ASSERT_EQ(stat(path("mirune.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_TRUE(destroyed);
+  // The window is closed and has left the application, which then ends.
+  EXPECT_FALSE(window_->get_visible());
+  EXPECT_TRUE(app_->get_windows().empty());
 }
 
 class SettingsKeysTest : public KeysTest {
@@ -109,6 +118,62 @@ TEST_F(SettingsKeysTest, EscapeAndControlWCloseWithoutSaving) {
     EXPECT_EQ(window_->settings().dialog(), nullptr);
     EXPECT_EQ(ReadBytes("mirune.ini"), before);
   }
+}
+
+// Enter in any box of the dialog saves and closes, as 保存して閉じる does.
+TEST_F(SettingsKeysTest, EnterInABoxSavesAsTheSaveButtonDoes) {
+  for (const char* box : {"txtName", "txtPWD", "txtMail", "txtURL"}) {
+    SCOPED_TRACE(box);
+    SettingsDialog& d = OpenDialog();
+    auto* name = Find<Gtk::Entry>(d, "txtName");
+    ASSERT_NE(name, nullptr);
+    name->set_text(std::string("saved by ") + box);
+    auto* field = Find<Gtk::Widget>(d, box);
+    ASSERT_NE(field, nullptr);
+    // The key's effect in the box: its "activate" (the inner text of an
+    // entry emits it for Enter).
+    Gtk::Widget* typed = field;
+    for (Gtk::Widget* c = field->get_first_child(); c; c = c->get_next_sibling()) {
+      if (GTK_IS_TEXT(c->gobj())) typed = c;
+    }
+    g_signal_emit_by_name(typed->gobj(), "activate");
+    // The default button shows itself pressed for a moment, then clicks.
+    EXPECT_TRUE(WaitFor([&] { return !d.get_visible(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(ReadBytes("mirune.ini").substr(0, 9 + std::string(box).size() + 2),
+              std::string("saved by ") + box + "\r\n");
+  }
+}
+
+// Every button of the window runs its command through an action: of the
+// window's group "win", or the application's "end", which exists once.
+TEST_F(KeysTest, EveryButtonIsBoundToAnActionAndEndExistsOnce) {
+  std::vector<Gtk::Button*> buttons;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    if (auto* b = dynamic_cast<Gtk::Button*>(&w)) buttons.push_back(b);
+    for (Gtk::Widget* c = w.get_first_child(); c; c = c->get_next_sibling()) walk(*c);
+  };
+  walk(window_->fixed());
+  // The window's own buttons and every part's, the radio panel's too.
+  for (const char* name : {"commandBack", "cmdRoomHofu", "cmdList", "cmdCopyUrl", "cmdOpenSettei",
+                           "commandChat", "cmdRadio1", "cmdradioClose", "cmdPost"}) {
+    EXPECT_NE(std::find_if(buttons.begin(), buttons.end(),
+                           [&](Gtk::Button* b) { return b->get_name() == name; }),
+              buttons.end())
+        << name;
+  }
+  const auto& actions = window_->controls().actions;
+  for (Gtk::Button* b : buttons) {
+    const std::string action = b->get_action_name();
+    SCOPED_TRACE(b->get_name() + " " + action);
+    if (action == "app.end") {
+      EXPECT_TRUE(app_->has_action("end"));
+    } else {
+      ASSERT_EQ(action.rfind("win.", 0), 0u);
+      EXPECT_TRUE(actions->has_action(action.substr(4)));
+    }
+  }
+  EXPECT_EQ(window_->button("commandEnd").get_action_name(), "app.end");
+  EXPECT_FALSE(actions->has_action("end"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,17 @@ constexpr char16_t kPrompt[] = u"表示したいスレッドをクリックし�
 
 class WaitsTest : public AppTest {
  protected:
+  // The window belongs to an application, which holds its keys and "end".
   MainWindow& StartHeld() {
     WriteStandardSettings();
     CreateReadLog();
+    if (!app_) {
+      app_ = Gtk::Application::create("io.github.mirune.Mirune.WaitsTests",
+                                      Gio::Application::Flags::NON_UNIQUE);
+      EXPECT_TRUE(app_->register_application());
+    }
     MainWindow& w = Start();
+    app_->add_window(w);
     fetch_.hold = true;
     fetch_.handler = [](const std::u16string& address) -> std::optional<std::u16string> {
       return u"<html>防熱" + std::u16string(244, u'-') + u"<a href=\"../" +
@@ -38,20 +46,26 @@ class WaitsTest : public AppTest {
     return i < fetch_.requests.size() &&
            fetch_.requests[i].find(u"room_name=" + room + u"&") != std::u16string::npos;
   }
-  // The window's shortcut controllers that currently take keys.
-  int LiveShortcutControllers() {
-    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window_->gobj()));
-    int live = 0;
-    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
-      if (GTK_IS_SHORTCUT_CONTROLLER(c) &&
-          gtk_event_controller_get_propagation_phase(c) != GTK_PHASE_NONE) {
-        ++live;
+  // The window's commands (its actions and the application's "end") that
+  // are enabled now.
+  std::vector<std::string> EnabledCommands() {
+    std::vector<std::string> on;
+    const std::pair<const char*, GActionGroup*> groups[] = {
+        {"win", G_ACTION_GROUP(window_->controls().actions->gobj())},
+        {"app", G_ACTION_GROUP(app_->gobj())}};
+    for (const auto& [prefix, actions] : groups) {
+      gchar** names = g_action_group_list_actions(actions);
+      for (gchar** n = names; *n; ++n) {
+        const std::string name = *n;
+        if (std::string(prefix) == "app" && name != "end") continue;
+        if (g_action_group_get_action_enabled(actions, *n)) {
+          on.push_back(std::string(prefix) + "." + name);
+        }
       }
-      g_object_unref(c);
+      g_strfreev(names);
     }
-    g_object_unref(controllers);
-    return live;
+    std::sort(on.begin(), on.end());
+    return on;
   }
   // Sends a key to the window's own key handling, as the desktop would.
   bool PressKey(guint keyval) {
@@ -72,13 +86,21 @@ class WaitsTest : public AppTest {
 
 TEST_F(WaitsTest, AListHoldsTheWindowsInputButStopUntilItsAnswerComes) {
   MainWindow& w = StartHeld();
-  const int shortcuts = LiveShortcutControllers();
-  EXPECT_GE(shortcuts, 1);
+  const std::vector<std::string> enabled = EnabledCommands();
+  for (const char* c : {"win.list", "win.back", "win.room-mono", "win.stop", "app.end"}) {
+    EXPECT_NE(std::find(enabled.begin(), enabled.end(), c), enabled.end()) << c;
+  }
   Click(w.button("cmdList"));
 
   ASSERT_TRUE(w.listing().ListWaits());
-  // The window's own keys (its shortcut controller) wait too.
-  EXPECT_EQ(LiveShortcutControllers(), shortcuts - 1);
+  // Every command but 読込中止 waits, and with it its keys.
+  EXPECT_EQ(EnabledCommands(), std::vector<std::string>{"win.stop"});
+  const int refreshes = WB1().refresh_calls;
+  const std::string settings = ReadBytes("mirune.ini");
+  EXPECT_FALSE(PressShortcut(w, "F5"));
+  EXPECT_FALSE(PressShortcut(w, "<Control>q"));
+  EXPECT_EQ(WB1().refresh_calls, refreshes);
+  EXPECT_EQ(ReadBytes("mirune.ini"), settings) << "終了 did not run";
   EXPECT_EQ(fetch_.Waiting(), 1u);
   EXPECT_EQ(TextURL(), u"");  // emptied by the command; the answer is not there yet
   EXPECT_TRUE(w.button("commandStop").is_sensitive());
@@ -100,7 +122,38 @@ TEST_F(WaitsTest, AListHoldsTheWindowsInputButStopUntilItsAnswerComes) {
     EXPECT_TRUE(w.button(name).is_sensitive()) << name;
   }
   EXPECT_FALSE(PressKey(GDK_KEY_a)) << "keys pass again";
-  EXPECT_EQ(LiveShortcutControllers(), shortcuts);
+  EXPECT_EQ(EnabledCommands(), enabled);
+  EXPECT_TRUE(PressShortcut(w, "F5"));
+  EXPECT_EQ(WB1().refresh_calls, refreshes + 1);
+}
+
+// While a list waits the pointer reaches 読込中止 only: anywhere else it
+// meets the shield over the window.
+TEST_F(WaitsTest, AListHoldsThePointerButOnStop) {
+  MainWindow& w = StartHeld();
+  w.present();
+  Pump(std::chrono::milliseconds(100));
+  // The control of the layout under the middle of `name`'s place.
+  const auto picked = [&](const char* name) {
+    graphene_rect_t r;
+    EXPECT_TRUE(gtk_widget_compute_bounds(w.find_control(name)->gobj(), GTK_WIDGET(w.gobj()), &r));
+    Gtk::Widget* hit = w.pick(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    while (hit && hit->get_parent() != &w.fixed()) hit = hit->get_parent();
+    return hit ? hit->get_name().raw() : std::string();
+  };
+  const char* held[] = {"cmdRoomMono", "chkSaikin", "textLast_Access", "textIP", "cmdList"};
+  for (const char* name : held) EXPECT_EQ(picked(name), name);
+
+  Click(w.button("cmdList"));
+  ASSERT_TRUE(w.listing().ListWaits());
+  Pump(std::chrono::milliseconds(100));  // the next frame lays the shield out
+  EXPECT_EQ(picked("commandStop"), "commandStop");
+  for (const char* name : held) EXPECT_EQ(picked(name), "inputShield") << name;
+
+  Click(w.button("commandStop"));
+  EXPECT_FALSE(w.listing().ListWaits());
+  Pump(std::chrono::milliseconds(100));
+  for (const char* name : held) EXPECT_EQ(picked(name), name) << "the shield is gone";
 }
 
 TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
@@ -116,7 +169,10 @@ TEST_F(WaitsTest, StopOrEscCancelsAWaitingListAndNothingIsWritten) {
     const std::size_t wb1_navigations = WB1().navigations.size();
 
     if (c.escape) {
-      EXPECT_TRUE(PressKey(GDK_KEY_Escape));
+      // The held window lets Esc through to 読込中止's action, the one
+      // command that stays.
+      EXPECT_FALSE(PressKey(GDK_KEY_Escape));
+      EXPECT_TRUE(PressShortcut(w, "Escape"));
     } else {
       Click(w.button("commandStop"));
     }
@@ -213,7 +269,9 @@ TEST_F(WaitsTest, SwitchingTheWatchOffDropsAWaitingCheckAndTicksPutOff) {
   Click(w.button("cmdUpdate"));  // on
   Click(w.button("cmdList"));
   w.watch().timUpdate_Timer();
-  Click(w.button("cmdUpdate"));  // off: the tick put off goes
+  // The list holds 更新告知's button; its handler runs all the same when the
+  // watch is switched off by other means.
+  w.watch().cmdUpdate_Click();  // off: the tick put off goes
   EXPECT_EQ(w.watch().TicksPutOff(), 0);
   ASSERT_TRUE(fetch_.CompleteNext());  // the list
   EXPECT_EQ(fetch_.requests.size(), 4u);

@@ -10,6 +10,7 @@
 #include "chat/chat_messages.h"
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/accels.h"
 #include "core/gtk_text.h"
 #include "settings/settings_file.h"
 #include "tests/chat/fake_datagram_socket.h"
@@ -268,7 +269,14 @@ TEST_F(ChatWindowTest, EndSendsTheLeaveNoticeWhateverFailsAndCloses) {
 
 // Ctrl+W ends the chat exactly as チャット終了 does.
 TEST_F(ChatWindowTest, ControlWEndsTheChatAsTheEndButtonDoes) {
+  // The key is one of the reader's accelerators, which its application
+  // holds.
+  auto app = Gtk::Application::create("io.github.mirune.Mirune.ChatKeysTests",
+                                      Gio::Application::Flags::NON_UNIQUE);
+  ASSERT_TRUE(app->register_application());
+  SetAccels(*app);
   ChatWindow& w = Connected(true);
+  app->add_window(w);
   w.present();
   socket_->sent.clear();
   ASSERT_TRUE(PressShortcut(w, "<Control>w"));

@@ -45,9 +45,20 @@ inline bool ChildPosition(GtkWidget* fixed, GtkWidget* child, double& x, double&
   return true;
 }
 
+// Whether `trigger` (or one of its alternatives) is `wanted`.
+inline bool TriggerHas(GtkShortcutTrigger* trigger, GtkShortcutTrigger* wanted) {
+  if (GTK_IS_ALTERNATIVE_TRIGGER(trigger)) {
+    auto* alt = GTK_ALTERNATIVE_TRIGGER(trigger);
+    return TriggerHas(gtk_alternative_trigger_get_first(alt), wanted) ||
+           TriggerHas(gtk_alternative_trigger_get_second(alt), wanted);
+  }
+  return gtk_shortcut_trigger_equal(trigger, wanted);
+}
+
 // Presses the key `keys` ("<Alt>Left", "Escape", as GTK writes triggers) the
 // way the widget's shortcut controllers see it: the shortcut with an equal
-// trigger runs its action on `widget`. False when no shortcut has that key.
+// trigger runs its action on `widget`; when several have it, the first whose
+// action runs. False when none ran.
 inline bool PressShortcut(Gtk::Widget& widget, const char* keys) {
   GtkShortcutTrigger* wanted = gtk_shortcut_trigger_parse_string(keys);
   if (!wanted) return false;
@@ -59,7 +70,7 @@ inline bool PressShortcut(Gtk::Widget& widget, const char* keys) {
       GListModel* shortcuts = G_LIST_MODEL(controller);
       for (guint j = 0; !found && j < g_list_model_get_n_items(shortcuts); ++j) {
         auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(shortcuts, j));
-        if (gtk_shortcut_trigger_equal(gtk_shortcut_get_trigger(shortcut), wanted)) {
+        if (TriggerHas(gtk_shortcut_get_trigger(shortcut), wanted)) {
           found = gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut),
                                                GTK_SHORTCUT_ACTION_EXCLUSIVE, widget.gobj(),
                                                gtk_shortcut_get_arguments(shortcut));

@@ -49,6 +49,8 @@ class MainFixture {
     addresses.HostProgrammeTitle = u"ホストの番組";
 
     window.set_child(fixed);
+    controls.actions = Gio::SimpleActionGroup::create();
+    window.insert_action_group("win", controls.actions);
     controls.window = &window;
     controls.fixed = &fixed;
     controls.WB1 = &WB1;

@@ -3,6 +3,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
+#include <gtkmm/passwordentry.h>
+#include <gtkmm/text.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -63,11 +65,12 @@ class SettingsDialogTest : public ::testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return *w;
   }
+  // A box is an entry, or the password's entry.
   std::u16string Box(SettingsDialog& d, const char* name) {
-    return FromUtf8(Get(d, name).get_text().raw());
+    return FromUtf8(Get<Gtk::Editable>(d, name).get_text().raw());
   }
   void SetBox(SettingsDialog& d, const char* name, const std::u16string& text) {
-    Get(d, name).set_text(ToUtf8(text));
+    Get<Gtk::Editable>(d, name).set_text(ToUtf8(text));
   }
 
   MainFixture fx_{"settei"};
@@ -88,8 +91,16 @@ TEST_F(SettingsDialogTest, ControlsAndCaptions) {
       {"Label8", "名前"}, {"Label9", "削除PWD"}, {"Label10", "アドレス"}, {"Label11", "URL"}};
   for (const auto& [name, caption] : labels)
     EXPECT_EQ(Get<Gtk::Label>(d, name).get_text(), caption);
-  // The password is masked; the other boxes are not.
-  EXPECT_FALSE(Get(d, "txtPWD").get_visibility());
+  // The password is masked, with no button to show it; the other boxes are
+  // not.
+  auto& password = Get<Gtk::PasswordEntry>(d, "txtPWD");
+  EXPECT_FALSE(password.get_show_peek_icon());
+  Gtk::Text* typed = nullptr;
+  for (Gtk::Widget* c = password.get_first_child(); c; c = c->get_next_sibling()) {
+    if (auto* t = dynamic_cast<Gtk::Text*>(c)) typed = t;
+  }
+  ASSERT_NE(typed, nullptr);
+  EXPECT_FALSE(typed->get_visibility());
   EXPECT_TRUE(Get(d, "txtName").get_visibility());
 
   // The labels and boxes lie inside the frame.
