@@ -10,6 +10,7 @@
 
 #include "core/browser_pane.h"
 #include "platform/local_pages.h"
+#include "platform/pane_failure.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -85,6 +86,9 @@ class WebKitPane : public BrowserPane {
   // arrival is not reported.
   bool failure_page_ = false;
   bool committed_ = false;  // the load under way has been committed
+  // What the status bar is told; downloads still under way hold it weakly.
+  std::shared_ptr<StatusSay> status_;
+  std::unique_ptr<DownloadWatch> downloads_;
 };
 
 }  // namespace mirune
