@@ -40,36 +40,47 @@ DateTime DaysBefore(const DateTime& dt, int days) {
 
 namespace {
 
-// Reads `count` digits at `pos`; -1 when one of them is not a digit.
-int Digits(std::u16string_view t, std::size_t pos, std::size_t count) {
-  if (pos + count > t.size()) return -1;
+// Reads a run of `min` to `max` digits at `pos`, moving `pos` past it; -1
+// when there is no such run.
+int Digits(std::u16string_view t, std::size_t& pos, std::size_t min, std::size_t max) {
+  std::size_t end = pos;
   int value = 0;
-  for (std::size_t i = pos; i < pos + count; ++i) {
-    if (t[i] < u'0' || t[i] > u'9') return -1;
-    value = value * 10 + (t[i] - u'0');
+  while (end < t.size() && end - pos < max && t[end] >= u'0' && t[end] <= u'9') {
+    value = value * 10 + (t[end] - u'0');
+    ++end;
   }
+  if (end - pos < min) return -1;
+  pos = end;
   return value;
+}
+
+bool Expect(std::u16string_view t, std::size_t& pos, char16_t c) {
+  if (pos >= t.size() || t[pos] != c) return false;
+  ++pos;
+  return true;
 }
 
 }  // namespace
 
 bool IsDateTimeText(std::u16string_view t) {
-  if (t.size() < 10 || t[4] != u'/' || t[7] != u'/') return false;
-  const int year = Digits(t, 0, 4), month = Digits(t, 5, 2), day = Digits(t, 8, 2);
-  if (year < 1 || month < 1 || day < 1 ||
-      !g_date_valid_dmy(static_cast<GDateDay>(day), static_cast<GDateMonth>(month),
-                        static_cast<GDateYear>(year))) {
+  std::size_t pos = 0;
+  const int year = Digits(t, pos, 4, 4);
+  if (year < 1 || !Expect(t, pos, u'/')) return false;
+  const int month = Digits(t, pos, 2, 2);
+  if (month < 1 || !Expect(t, pos, u'/')) return false;
+  const int day = Digits(t, pos, 2, 2);
+  if (day < 1 || !g_date_valid_dmy(static_cast<GDateDay>(day), static_cast<GDateMonth>(month),
+                                   static_cast<GDateYear>(year))) {
     return false;
   }
-  if (t.size() == 10) return true;
-  if (t[10] != u' ') return false;
-  const std::u16string_view time = t.substr(11);
-  const std::size_t colon = time.find(u':');
-  if (colon != 1 && colon != 2) return false;
-  const int hour = Digits(time, 0, colon);
-  if (hour < 0 || hour > 23 || time.size() != colon + 6 || time[colon + 3] != u':') return false;
-  const int minute = Digits(time, colon + 1, 2), second = Digits(time, colon + 4, 2);
-  return minute >= 0 && minute < 60 && second >= 0 && second < 60;
+  if (pos == t.size()) return true;
+  if (!Expect(t, pos, u' ')) return false;
+  const int hour = Digits(t, pos, 1, 2);
+  if (hour < 0 || hour > 23 || !Expect(t, pos, u':')) return false;
+  const int minute = Digits(t, pos, 2, 2);
+  if (minute < 0 || minute > 59 || !Expect(t, pos, u':')) return false;
+  const int second = Digits(t, pos, 2, 2);
+  return second >= 0 && second <= 59 && pos == t.size();
 }
 
 DateTime SystemClock::Now() const {

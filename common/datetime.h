@@ -21,9 +21,10 @@ std::u16string FormatDateTime(const DateTime& dt);
 // The same moment `days` calendar days earlier (the time of day kept).
 DateTime DaysBefore(const DateTime& dt, int days);
 
-// Whether the text is a date-time text the BBS's search understands: a
-// valid calendar date as "yyyy/mm/dd", optionally followed by a blank and
-// a time "h:mm:ss" (hour 0-23, one or two digits).
+// Whether the text is a date-time text (the form FormatDateTime writes, the
+// form the search query cuts by position): a valid calendar date as
+// "yyyy/mm/dd", optionally followed by a blank and a time "h:mm:ss" (hour
+// 0-23 of one or two digits).
 bool IsDateTimeText(std::u16string_view text);
 
 // Characters by position, counting from 1; fewer (or none) when the text is

@@ -4,7 +4,9 @@
 #include <webkit/webkit.h>
 
 #include <memory>
+#include <utility>
 
+#include "common/utf.h"
 #include "platform/local_pages.h"
 #include "platform/pane_uri.h"
 
@@ -131,6 +133,80 @@ std::string DownloadPath(const std::string& suggested_name, const std::string& f
         std::string(folder) + G_DIR_SEPARATOR_S + stem + " (" + std::to_string(n) + ")" + extension;
   }
   return path;
+}
+
+namespace {
+
+struct DownloadSay {
+  std::weak_ptr<StatusSay> say;
+  void operator()(const std::string& text) const {
+    if (auto s = say.lock()) (*s)(FromUtf8(text));
+  }
+};
+
+void FreeSay(gpointer data, GClosure*) { delete static_cast<DownloadSay*>(data); }
+
+gboolean DecideDestination(WebKitDownload* download, const char* suggested, gpointer data) {
+  const std::string path = DownloadPath(
+      suggested ? suggested : "", DownloadFolder(),
+      [](const std::string& p) { return g_file_test(p.c_str(), G_FILE_TEST_EXISTS) != FALSE; });
+  webkit_download_set_destination(download, path.c_str());
+  (*static_cast<DownloadSay*>(data))("保存しています: " + path);
+  return TRUE;
+}
+
+void Finished(WebKitDownload* download, gpointer data) {
+  const char* path = webkit_download_get_destination(download);
+  (*static_cast<DownloadSay*>(data))(std::string("保存しました: ") + (path ? path : ""));
+}
+
+void Failed(WebKitDownload* download, GError* error, gpointer data) {
+  const char* path = webkit_download_get_destination(download);
+  g_warning("download to %s failed: %s", path ? path : "(none)", error ? error->message : "");
+  (*static_cast<DownloadSay*>(data))(std::string("保存できませんでした: ") + (path ? path : ""));
+}
+
+class SessionDownloads : public DownloadWatch {
+ public:
+  SessionDownloads(WebKitWebView* view, std::weak_ptr<StatusSay> say)
+      : view_(view),
+        session_(WEBKIT_NETWORK_SESSION(g_object_ref(webkit_web_view_get_network_session(view)))),
+        say_(std::move(say)) {
+    id_ = g_signal_connect(session_, "download-started", G_CALLBACK(Started), this);
+  }
+  ~SessionDownloads() override {
+    g_signal_handler_disconnect(session_, id_);
+    g_object_unref(session_);
+  }
+
+ private:
+  static void Started(WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
+    auto* self = static_cast<SessionDownloads*>(data);
+    if (webkit_download_get_web_view(download) != self->view_) return;
+    // Each handler owns its own copy; the download frees them when it goes.
+    const struct {
+      const char* signal;
+      GCallback callback;
+    } handlers[] = {{"decide-destination", G_CALLBACK(DecideDestination)},
+                    {"finished", G_CALLBACK(Finished)},
+                    {"failed", G_CALLBACK(Failed)}};
+    for (const auto& h : handlers) {
+      g_signal_connect_data(download, h.signal, h.callback, new DownloadSay{self->say_}, FreeSay,
+                            GConnectFlags(0));
+    }
+  }
+
+  WebKitWebView* view_;
+  WebKitNetworkSession* session_;
+  std::weak_ptr<StatusSay> say_;
+  gulong id_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<DownloadWatch> SaveDownloadsInDownloadFolder(WebKitWebView* view,
+                                                             std::weak_ptr<StatusSay> say) {
+  return std::make_unique<SessionDownloads>(view, std::move(say));
 }
 
 }  // namespace mirune

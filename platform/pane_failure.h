@@ -5,7 +5,11 @@
 
 #include <glib.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace mirune {
 
@@ -41,5 +45,18 @@ std::string DownloadPath(const std::string& suggested_name, const std::string& f
 
 // The desktop's download folder (XDG), else the home folder.
 std::string DownloadFolder();
+
+using StatusSay = std::function<void(const std::u16string& text)>;
+
+// While it lives, the view's downloads are saved in the download folder
+// and `say` (held weakly: a download may outlive its pane) is told where,
+// and when one has been saved or has failed. Downloads of other views
+// sharing the network session are not touched.
+class DownloadWatch {
+ public:
+  virtual ~DownloadWatch() = default;
+};
+std::unique_ptr<DownloadWatch> SaveDownloadsInDownloadFolder(WebKitWebView* view,
+                                                             std::weak_ptr<StatusSay> say);
 
 }  // namespace mirune

@@ -167,12 +167,15 @@ struct WebKitPane::Handlers {
 
   // A load that fails before its page arrived shows the reader's page
   // saying what failed; not a load a newer one replaced, nor one a policy
-  // ended (a hand-over, a download), nor a stopped page of the reader's own.
+  // ended (a hand-over, a download), nor a stopped page of the reader's own,
+  // nor a local page a page may not be sent to (the reader's page would be
+  // refused under its address).
   static gboolean ShowFailurePage(WebKitPane* pane, const char* uri, PaneFailure failure,
                                   const char* why) {
     if (!uri || failure == PaneFailure::kNotShown || pane->options_.hand_over || pane->committed_ ||
         !pane->requests_.CommitIsCurrent() ||
-        (failure == PaneFailure::kStopped && IsFileUri(uri))) {
+        (IsFileUri(uri) &&
+         (failure == PaneFailure::kStopped || !pane->options_.own_pages.HoldsUri(uri)))) {
       return FALSE;
     }
     g_debug("%s: %s failed (%s); the reader's page says so", pane->name().c_str(), uri, why);
@@ -192,35 +195,6 @@ struct WebKitPane::Handlers {
                                 GTlsCertificateFlags, gpointer data) {
     return ShowFailurePage(static_cast<WebKitPane*>(data), uri, PaneFailure::kCertificate,
                            "certificate");
-  }
-
-  static gboolean DecideDestination(WebKitDownload* download, const char* suggested,
-                                    gpointer data) {
-    const std::string path = DownloadPath(
-        suggested ? suggested : "", DownloadFolder(),
-        [](const std::string& p) { return g_file_test(p.c_str(), G_FILE_TEST_EXISTS) != FALSE; });
-    webkit_download_set_destination(download, path.c_str());
-    static_cast<WebKitPane*>(data)->status_text_.emit(FromUtf8("保存しています: " + path));
-    return TRUE;
-  }
-
-  static void DownloadFinished(WebKitDownload* download, gpointer data) {
-    const char* path = webkit_download_get_destination(download);
-    static_cast<WebKitPane*>(data)->status_text_.emit(
-        FromUtf8(std::string("保存しました: ") + (path ? path : "")));
-  }
-
-  static void DownloadFailed(WebKitDownload* download, GError* error, gpointer data) {
-    const char* path = webkit_download_get_destination(download);
-    g_warning("download to %s failed: %s", path ? path : "(none)", error ? error->message : "");
-    static_cast<WebKitPane*>(data)->status_text_.emit(
-        FromUtf8(std::string("保存できませんでした: ") + (path ? path : "")));
-  }
-
-  static void DownloadStarted(WebKitWebView*, WebKitDownload* download, gpointer data) {
-    g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), data);
-    g_signal_connect(download, "finished", G_CALLBACK(DownloadFinished), data);
-    g_signal_connect(download, "failed", G_CALLBACK(DownloadFailed), data);
   }
 
   static void Title(WebKitWebView*, GParamSpec*, gpointer data) {
@@ -344,8 +318,9 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Handlers::ProcessTerminated), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(Handlers::LoadFailed), this);
   g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Handlers::LoadFailedTls), this);
-  g_signal_connect(webkit_web_view_get_network_session(view_), "download-started",
-                   G_CALLBACK(Handlers::DownloadStarted), this);
+  status_ =
+      std::make_shared<StatusSay>([this](const std::u16string& text) { status_text_.emit(text); });
+  downloads_ = SaveDownloadsInDownloadFolder(view_, status_);
   if (options_.hand_over) gtk_widget_set_visible(GTK_WIDGET(view_), FALSE);
   cancellable_ = g_cancellable_new();
   form_guard_ = std::make_unique<FormAnswerGuard>(view_);
@@ -367,6 +342,7 @@ WebKitPane::~WebKitPane() {
   g_signal_handlers_disconnect_by_data(view_, this);
   form_guard_.reset();
   aids_.reset();
+  downloads_.reset();
   webkit_web_view_stop_loading(view_);
   g_object_unref(view_);
 }

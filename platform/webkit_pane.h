@@ -12,6 +12,7 @@
 #include "core/browser_pane.h"
 #include "platform/form_answer_guard.h"
 #include "platform/local_pages.h"
+#include "platform/pane_failure.h"
 #include "platform/pane_requests.h"
 #include "platform/reading_aids.h"
 
@@ -104,6 +105,9 @@ class WebKitPane : public BrowserPane {
   bool committed_ = false;  // the load under way has been committed
   std::unique_ptr<FormAnswerGuard> form_guard_;
   std::unique_ptr<ReadingAids> aids_;
+  // What the status bar is told; downloads still under way hold it weakly.
+  std::shared_ptr<StatusSay> status_;
+  std::unique_ptr<DownloadWatch> downloads_;
 };
 
 }  // namespace mirune

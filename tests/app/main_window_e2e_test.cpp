@@ -1,6 +1,9 @@
 // The main window on real WebKit panes: start-up shows the help pages, the
 // main pane's notifications arrive, and a screenshot is saved.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <webkit/webkit.h>
 
@@ -10,6 +13,7 @@
 
 #include "common/utf.h"
 #include "core/config.h"
+#include "core/gtk_text.h"
 #include "platform/webkit_pane.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/e2e_util.h"
@@ -92,6 +96,44 @@ TEST_F(MainWindowE2E, StartUpShowsTheHelpPagesInBothPanes) {
 
 // The light footprint: no accelerated compositing in any pane, and the three
 // panes in one web process.
+// A thread page of a BBS that is down: the main pane shows the reader's page
+// saying so, and the band between the panes keeps what it showed (no thread
+// number, counts or read-log entry from the failed address).
+TEST_F(MainWindowE2E, FailedLoadShowsTheReadersPageAndTheBandKeepsItsTexts) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);  // nothing listens on this port now
+  addresses_.BbsBaseUrl = FromUtf8("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/");
+  MainWindow& w = StartReal();
+  w.present();
+  BrowserPane& wb1 = *w.controls().WB1;
+  ASSERT_TRUE(WaitFor([&] { return wb1.LocationURL() == HelpPage("index.htm"); }));
+  SetText(*w.controls().textMSGNo, u"123456");
+  SetText(*w.controls().txtAllComment, u"7");
+  SetText(*w.controls().txtLastCommentNo, u"5");
+  const std::string log_before = ReadBytes("log/hikoshima.log");
+
+  const std::u16string thread = addresses_.BbsBaseUrl + u"hikoshima/654321_9.html";
+  wb1.Navigate(thread);
+  ASSERT_TRUE(
+      WaitFor([&] { return wb1.LocationName() == u"接続できません"; }, std::chrono::seconds(20)))
+      << ToUtf8(wb1.LocationName());
+  Pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(wb1.LocationURL(), thread);
+  EXPECT_EQ(GetText(*w.controls().textMSGNo), u"123456");
+  EXPECT_EQ(GetText(*w.controls().txtAllComment), u"7");
+  EXPECT_EQ(GetText(*w.controls().txtLastCommentNo), u"5");
+  EXPECT_EQ(w.state().bbs_number, u"");
+  EXPECT_EQ(ReadBytes("log/hikoshima.log"), log_before);
+  SaveWindowPng(GTK_WIDGET(w.gobj()),
+                std::string(MIRUNE_SCREENSHOT_DIR) + "main_window_failed_load.png");
+}
+
 TEST_F(MainWindowE2E, PanesShareOneWebProcessWithoutCompositing) {
   MainWindow& w = StartReal();
   w.present();

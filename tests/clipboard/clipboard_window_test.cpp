@@ -93,7 +93,7 @@ TEST_F(ClipboardPartTest, QuoteReplacesTheClipboardText) {
   } cases[] = {
       {u"", u"\r>>"},
       {u"a\r\nb\r\n", u"\r>>a\r>>b\r>>"},
-      {u"a\nb", u"\r>>a\nb"},
+      {u"a\nb", u"\r>>a\r>>b"},  // text copied on this desktop ends lines in LF
   };
   for (const auto& c : cases) {
     fx_.clipboard.text = c.text;

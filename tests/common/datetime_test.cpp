@@ -41,7 +41,9 @@ TEST(DateTimeText, WhichTextsAreDateTimes) {
       {u"2001/01/20", true},
       {u"2000/02/29 0:00:00", true},
       {u"", false},
+      {u"2001/1/5 9:00:00", false},  // the query cuts "1/" and " 9"
       {u"2001/1/20", false},
+      {u"2001/001/20", false},
       {u"2001/02/29 9:05:03", false},  // no such day
       {u"2001/13/01", false},
       {u"2001/00/10", false},

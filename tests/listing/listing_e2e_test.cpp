@@ -201,16 +201,21 @@ TEST_F(ListingE2E, UntickedListsTheRoomTopPage) {
   EXPECT_TRUE(WaitFor([&] { return window_->state().status == PageOrigin::kOther; }));
 }
 
-// "2001/1/5 9:00:00" is a valid last-access text whose day field carries a
-// blank into the search address: the fetch sends it percent-encoded and
-// the list arrives as usual.
-TEST_F(ListingE2E, ALastAccessWithABlankStillLists) {
+// "2001/1/5 9:00:00" is no date-time text: the query cuts "1/" and " 9" out
+// of it (the fetch sends the blank percent-encoded) and the BBS answers with
+// its date error. textURL says so instead of asking for a click on a thread,
+// and WB1 shows the BBS's answer.
+TEST_F(ListingE2E, ALastAccessWithABlankIsSaidToBeNoDateTime) {
   SetText(*window_->controls().textLast_Access, u"2001/1/5 9:00:00");
   Click(window_->button("cmdList"));
   ASSERT_TRUE(WaitFor([&] { return !window_->listing().ListWaits(); }));
-  EXPECT_EQ(TextURL(), kPrompt);
+  EXPECT_EQ(TextURL(),
+            u"「前回のアクセス」が日時ではありません（例 2001/01/20 9:05:03）。"
+            u"リストを作れませんでした。掲示板の答えをそのまま表示しています。");
   EXPECT_TRUE(bbs_.Logged("GET /program/search_exec.php3?room_name=hikoshima"));
-  EXPECT_TRUE(ReadFileBytes(app_dir_ + "wb1.htm").has_value());
+  const std::optional<std::string> bytes = ReadFileBytes(app_dir_ + "wb1.htm");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_NE(DecodeCp932(*bytes).find(u"日付の指定が正しくありません"), std::u16string::npos);
   ASSERT_TRUE(WaitFor([&] { return WB1().LocationURL() == FileUri(app_dir_ + "wb1.htm"); }));
 }
 
