@@ -287,6 +287,52 @@ TEST_F(ReadingAidsE2e, MutedCommentsCollapseAtOnceAndAfterARestart) {
   EXPECT_NE(FileText(dir_ / "mute.ini").find("禁句"), std::string::npos);
 }
 
+// The pane's context menu: with text selected in a comment it offers
+// 「NGワードに追加」, which adds the selection; 「NGワードの一覧…」 is offered
+// on every BBS page.
+TEST_F(ReadingAidsE2e, TheContextMenuAddsTheSelectionToTheMuteList) {
+  Open(bbs_.base());
+  OpenThread("/hikoshima/200001_30.html");
+  const auto items = [&] {
+    WebKitContextMenu* menu = webkit_context_menu_new();
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(wb1_, "context-menu", menu, nullptr, &handled);
+    std::vector<std::pair<std::string, GAction*>> found;
+    for (GList* l = webkit_context_menu_get_items(menu); l; l = l->next) {
+      auto* item = static_cast<WebKitContextMenuItem*>(l->data);
+      GAction* action = webkit_context_menu_item_get_gaction(item);
+      if (action) found.emplace_back(g_action_get_name(action), action);
+    }
+    g_object_ref_sink(menu);
+    g_object_unref(menu);
+    return found;
+  };
+  // Nothing selected: only the list.
+  auto none = items();
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].first, "mirune-show-mute");
+  // A selection, as the aids' script reports it when the menu opens (run
+  // here in the aids' own world, where it runs).
+  struct Done {
+    bool finished = false;
+  } done;
+  webkit_web_view_evaluate_javascript(
+      wb1_,
+      "window.webkit.messageHandlers.miruneAids.postMessage({kind: 'selection', text: '名無し7'})",
+      -1, "mirune", nullptr, nullptr,
+      [](GObject*, GAsyncResult*, gpointer data) { static_cast<Done*>(data)->finished = true; },
+      &done);
+  ASSERT_TRUE(WaitFor([&] { return done.finished; }, kTimeout));
+  auto selected = items();
+  ASSERT_EQ(selected.size(), 2u);
+  EXPECT_EQ(selected[0].first, "mirune-add-mute");
+  g_action_activate(selected[0].second, nullptr);
+  EXPECT_EQ(window_->aids_home()->mute().entries(), std::vector<std::string>{"名無し7"});
+  EXPECT_TRUE(WaitFor(
+      [&] { return EvalOr(wb1_, RowOf(7) + ".classList.contains('mirune-muted')") == "true"; },
+      kTimeout));
+}
+
 TEST_F(ReadingAidsE2e, UnencodableCharactersAreNamedBeforeSending) {
   Open(bbs_.base());
   OpenThread("/hikoshima/200001_30.html");
