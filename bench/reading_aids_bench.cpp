@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   std::vector<double> loads, work, scroll;
   LoadMs(bare, url);  // warm the caches and the web process
   LoadMs(with, url);  // the aids' pane now shows the thread's address
+  testing::WaitFor([&] { return arrived; }, std::chrono::seconds(60));  // its report comes late
   for (int round = 0; round < rounds; ++round) {
     loads.push_back(LoadMs(bare, url));
     // As the reading part does at the commit: read up to 500 before.

@@ -250,7 +250,14 @@ void ReadingPart::WB2_FormAnswered(int status) {
     return;
   }
   BrowserPane& wb1 = *ctx_.controls.WB1;
-  if (wb1.LocationURL().find(ctx_.addresses.BbsBaseUrl) == std::u16string::npos) return;
+  const std::u16string url = wb1.LocationURL();
+  if (url.find(ctx_.addresses.BbsBaseUrl) == std::u16string::npos) return;
+  // The user may have gone on to another page meanwhile (the address of a
+  // load under way is already the new one): that navigation is not undone.
+  if (CutThreadAddress(url).thread_number != ctx_.state.bbs_number) {
+    g_debug("WB1 has gone on to %s; it is not reloaded", ToUtf8(url).c_str());
+    return;
+  }
   wb1.Refresh();
 }
 

@@ -48,21 +48,24 @@
       }
       markers.push(...here.reverse());
     }
-    // How many markers each element holds.
-    const held = new Map();
-    const isMarker = new Set(markers.map((m) => m.node));
-    for (const m of markers) {
-      for (let p = m.node.parentNode; p; p = p.parentNode) held.set(p, (held.get(p) || 0) + 1);
-    }
-    const holdsMarker = (n) => isMarker.has(n) || held.has(n);
+    // A comment's first node is the highest one holding its marker and no
+    // other (an element holding another marker holds a neighbour, since
+    // the markers are in document order); it runs along the siblings up to
+    // the one that holds the next marker.
     const comments = [];
-    for (const m of markers) {
+    for (let i = 0; i < markers.length; ++i) {
+      const m = markers[i];
+      const prev = i > 0 ? markers[i - 1].node : null;
+      const next = i + 1 < markers.length ? markers[i + 1].node : null;
       let head = m.node;
-      while (head.parentNode !== document.body && held.get(head.parentNode) === 1) {
-        head = head.parentNode;
+      for (let p = head.parentNode; p && p !== document.body; p = p.parentNode) {
+        if ((prev && p.contains(prev)) || (next && p.contains(next))) break;
+        head = p;
       }
       const nodes = [head];
-      for (let s = head.nextSibling; s && !holdsMarker(s); s = s.nextSibling) nodes.push(s);
+      for (let s = head.nextSibling; s && !(next && s.contains(next)); s = s.nextSibling) {
+        nodes.push(s);
+      }
       const parts = [];
       let text = '';
       for (const n of nodes) {
