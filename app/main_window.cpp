@@ -57,8 +57,8 @@ LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
   return pages;
 }
 
-constexpr int kClientWidthPx = 983;   // 14745 twips
-constexpr int kClientHeightPx = 712;  // 10680 twips
+constexpr int kClientWidthTwips = 14745;   // 983 pixels at 96 DPI
+constexpr int kClientHeightTwips = 10680;  // 712 pixels at 96 DPI
 
 }  // namespace
 
@@ -75,7 +75,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       fetch_(options_.fetch ? options_.fetch : own_fetch_.get()),
       clock_(options_.clock ? options_.clock : own_clock_.get()),
       clipboard_(options_.clipboard ? options_.clipboard : own_clipboard_.get()),
-      frame_(kClientWidthPx, kClientHeightPx),
+      frame_(kClientWidthTwips, kClientHeightTwips),
       rooms_(context()),
       nav_(context()) {
   set_title("みるね  Ver." MIRUNE_VERSION);
@@ -104,9 +104,6 @@ MainWindow::~MainWindow() {
   if (options_.app) {
     options_.app->remove_action(DesktopNotifier::kPresentAction);
     options_.app->remove_action("end");
-  }
-  if (auto display = Gdk::Display::get_default()) {
-    Gtk::StyleContext::remove_provider_for_display(display, css_);
   }
   // The panes' widgets leave the layout before the panes go.
   for (BrowserPane* pane : {WB1_.get(), WB2_.get()}) {

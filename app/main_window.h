@@ -5,7 +5,6 @@
 
 #include <gtkmm/application.h>
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
@@ -26,6 +25,7 @@
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
 #include "core/app_folders.h"
+#include "core/layout.h"
 #include "core/main_state.h"
 #include "core/notification_sink.h"
 #include "listing/listing_part.h"
@@ -142,7 +142,6 @@ class MainWindow : public Gtk::Window {
   const Clock* clock_ = nullptr;
   Clipboard* clipboard_ = nullptr;
 
-  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;  // outlives the frame that holds it
   FixedFrame frame_;
   ColorBox Shape12_;
@@ -176,6 +175,8 @@ class MainWindow : public Gtk::Window {
   // The settings file as last read: fields still as read are saved back
   // byte for byte.
   SettingsRead settings_read_;
+  // Lays the window out again when the desktop's text DPI changes.
+  FollowDesktopDpi follow_dpi_{*this};
 };
 
 }  // namespace mirune

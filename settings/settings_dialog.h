@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
@@ -13,6 +12,7 @@
 
 #include <string>
 
+#include "core/layout.h"
 #include "settings/settings_file.h"
 
 namespace mirune {
@@ -51,13 +51,14 @@ class SettingsDialog : public Gtk::Window {
   // for byte.
   SettingsRead read_;
 
-  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed layout_;
   Gtk::Frame Frame1_;
   Gtk::Label Label8_, Label9_, Label10_, Label11_;
   Gtk::Entry txtName_, txtPWD_, txtMail_, txtURL_;
   Gtk::Button cmdSetteiClose_, Command1_;
   Gtk::Label message_;
+  // Lays the dialog out again when the desktop's text DPI changes.
+  FollowDesktopDpi follow_dpi_{*this};
 };
 
 }  // namespace mirune
