@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
+#include "tests/fakes/desktop_dpi.h"
 #include "tests/fakes/gtk_test_util.h"
 
 namespace mirune::testing {
@@ -148,6 +149,96 @@ TEST_F(LayoutTest, ProgrammeNamesKeepTheirWordsWhole) {
     EXPECT_FALSE(layout->is_ellipsized()) << label->get_text().raw();
   }
 }
+
+// The whole layout at the desktop's text DPI: the window and every place
+// grow by DPI / 96, the fonts with them, and still no shown control grows
+// past its place.
+class TextSizeTest : public AppTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Every place of the table at `dpi`.
+  void ExpectPlacesAt(MainWindow& w, int dpi) {
+    for (const Place& p : kPlaces) {
+      SCOPED_TRACE(p.name);
+      Gtk::Widget* widget = w.find_control(p.name);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(testing::FixedPosition(*widget), std::make_pair(Px(p.left, dpi), Px(p.top, dpi)));
+      int width = 0, height = 0;
+      widget->get_size_request(width, height);
+      EXPECT_EQ(width, Px(p.width, dpi));
+      EXPECT_EQ(height, Px(p.height, dpi));
+    }
+    EXPECT_EQ(w.get_width(), Px(14745, dpi));
+    EXPECT_EQ(w.get_height(), Px(10680, dpi));
+  }
+  // Shown controls within their places, the radio panel's too, and the
+  // programme names whole on one line.
+  void ExpectNothingCut(MainWindow& w) {
+    EXPECT_GT(testing::ExpectWithinPlaces(w.fixed(), w.fixed()), 40);
+    const graphene_rect_t clear = Bounds(w, *w.find_control("commandMSGNoClear"));
+    const graphene_rect_t show = Bounds(w, *w.find_control("cmdShowSled"));
+    EXPECT_LE(clear.origin.x + clear.size.width, show.origin.x);
+    for (const char* name : {"Label21", "Label8", "Label16", "Label1", "Label22"}) {
+      auto* label = dynamic_cast<Gtk::Label*>(w.find_control(name));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->get_layout()->get_line_count(), 1) << name;
+      EXPECT_FALSE(label->get_layout()->is_ellipsized()) << name;
+    }
+    // The other stations' panel over the lower pane.
+    Click(w.button("cmdRadioOther"));
+    Pump(std::chrono::milliseconds(200));
+    Gtk::Widget* panel = w.find_control("frmRadio");
+    ASSERT_TRUE(panel && panel->get_visible());
+    EXPECT_GT(testing::ExpectWithinPlaces(*panel, w.fixed()), 6);
+    Click(w.button("cmdradioClose"));
+  }
+  void Show(MainWindow& w) {
+    w.present();
+    ASSERT_TRUE(WaitFor([&] { return w.get_width() > 0; }));
+    Pump(std::chrono::milliseconds(200));
+  }
+};
+
+TEST_P(TextSizeTest, WindowOpensLaidOutForTheDesktopsDpi) {
+  const int dpi = GetParam();
+  testing::DesktopDpi desktop(dpi);
+  addresses_.ProgrammeNames = DefaultAddresses(app_dir()).ProgrammeNames;
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  Show(w);
+  ExpectPlacesAt(w, dpi);
+  ExpectNothingCut(w);
+  // The fonts grow as the places do: the window's text is nine tenths of
+  // the desktop's font, in pixels at this DPI.
+  EXPECT_NEAR(testing::FontPx(*w.find_control("textURL")),
+              0.9 * testing::DesktopFontPoints() * dpi / 72.0, 0.5);
+}
+
+TEST_P(TextSizeTest, ChangeOfTheDpiLaysTheRunningWindowOutAgain) {
+  const int dpi = GetParam();
+  testing::DesktopDpi desktop(96);
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  Show(w);
+  // A room button moves the banners: they follow at the new DPI too.
+  Click(w.button("cmdRoomRail"));
+  desktop.Set(dpi);
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() == Px(14745, dpi); }));
+  Pump(std::chrono::milliseconds(200));
+  ExpectPlacesAt(w, dpi);
+  EXPECT_EQ(testing::FixedPosition(*w.find_control("imgRail")),
+            std::make_pair(Px(kBannerShownLeft, dpi), Px(kBannerTop, dpi)));
+  int width = 0, height = 0;
+  w.find_control("imgRail")->get_size_request(width, height);
+  EXPECT_EQ(width, Px(2700, dpi));
+  ExpectNothingCut(w);
+  desktop.Set(96);
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() == 983; }));
+  ExpectPlacesAt(w, 96);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, TextSizeTest, ::testing::Values(96, 120, 144));
 
 }  // namespace
 }  // namespace mirune::testing
