@@ -19,6 +19,7 @@
 #include "core/gtk_text.h"
 #include "core/install_layout.h"
 #include "core/room_table.h"
+#include "core/state_file.h"
 #include "core/version.h"
 #include "platform/curl_fetch.h"
 #include "platform/gtk_clipboard.h"
@@ -272,7 +273,8 @@ bool MainWindow::StartUp() {
 void MainWindow::RemoveLeftovers() {
   const std::string& dir = state_.Path_Name;
   std::vector<std::string> files = {dir + kSettingsFileName, dir + kReplyFormFileName,
-                                    listing_->ListPagePath(), UpdateLogPath(dir)};
+                                    listing_->ListPagePath(), UpdateLogPath(dir),
+                                    dir + kStateFileName};
   for (const RoomRow& room : kRoomTable) files.push_back(ReadLogPath(dir, room.key));
   RemoveWriteLeftovers(files);
 }

@@ -19,9 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/find_bar.h"
 #include "app/fixed_frame.h"
 #include "app/navigation.h"
 #include "app/room_buttons.h"
+#include "app/zoom_commands.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
 #include "core/app_folders.h"
@@ -100,6 +102,16 @@ class MainWindow : public Gtk::Window {
   void commandHowtouse_Click() { nav_.commandHowtouse_Click(); }
   void commandChat2_Click() { nav_.commandChat2_Click(); }
   void commandSearch_Click() { nav_.commandSearch_Click(); }
+  // Zoom and find in the panes (keys only).
+  void ZoomIn() { zoom_->ZoomIn(); }
+  void ZoomOut() { zoom_->ZoomOut(); }
+  void ZoomReset() { zoom_->ZoomReset(); }
+  void Find() { find_bar_.Open(); }
+  void FindNext() { find_bar_.Next(); }
+  void FindPrevious() { find_bar_.Previous(); }
+  void FindClose() { find_bar_.Close(); }
+  FindBar& find_bar() { return find_bar_; }
+
   void WB1_ProgressChange(std::int32_t progress, std::int32_t progress_max) {
     nav_.WB1_ProgressChange(progress, progress_max);
   }
@@ -153,6 +165,8 @@ class MainWindow : public Gtk::Window {
       commandCT_, commandSearch_, commandStop_, commandChat2_;
 
   std::unique_ptr<BrowserPane> WB1_, WB2_, WBtmp_;
+  FindBar find_bar_;
+  std::unique_ptr<ZoomCommands> zoom_;
   RoomButtons rooms_;
   NavigationCommands nav_;
   std::unique_ptr<ReadingPart> reading_;

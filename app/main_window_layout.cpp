@@ -59,6 +59,8 @@ void MainWindow::BuildControls() {
   // The panes (WBtmp is never shown and has no place).
   if (Gtk::Widget* w = WB1_->widget()) Place(f, *w, 120, 360, 11775, 6975);
   if (Gtk::Widget* w = WB2_->widget()) Place(f, *w, 120, 7800, 11775, 2895);
+  find_bar_.Build(f, WB1_->widget());
+  zoom_ = std::make_unique<ZoomCommands>(*this, WB1_->widget(), WB2_->widget(), folders_.data_dir);
 
   // The band: title box and progress bar, thread-number box, read state.
   ProgressBar1_.set_name("ProgressBar1");
