@@ -173,7 +173,12 @@ class TextSizeTest : public AppTest, public ::testing::WithParamInterface<int> {
   // Shown controls within their places, the radio panel's too, and the
   // programme names whole on one line.
   void ExpectNothingCut(MainWindow& w) {
+    w.Find();  // the find bar over the main pane, shown
+    w.find_bar().entry().set_text("みるね");
+    Pump(std::chrono::milliseconds(200));
+    ASSERT_TRUE(w.find_bar().shown());
     EXPECT_GT(testing::ExpectWithinPlaces(w.fixed(), w.fixed()), 40);
+    w.FindClose();
     const graphene_rect_t clear = Bounds(w, *w.find_control("commandMSGNoClear"));
     const graphene_rect_t show = Bounds(w, *w.find_control("cmdShowSled"));
     EXPECT_LE(clear.origin.x + clear.size.width, show.origin.x);
