@@ -1,7 +1,7 @@
 // Zoom and find in the real panes of the main window: the zoom steps by
-// key and by Ctrl+wheel, the pane with the focus, the main pane's level
-// remembered across a restart; the find bar's count, next, previous,
-// wrap-around, no match and Esc, on a small page.
+// key, the pane with the focus, the main pane's level remembered across a
+// restart; the find bar's count, next, previous, wrap-around, no match and
+// Esc, on a small page.
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
@@ -11,72 +11,10 @@
 #include "common/utf.h"
 #include "core/state_file.h"
 #include "platform/pane_zoom.h"
-#include "tests/app/app_fixture.h"
-#include "tests/app/e2e_util.h"
+#include "tests/app/pane_tools_fixture.h"
 
 namespace mirune::testing {
 namespace {
-
-// Runs xdotool with `args` against the virtual display while the main loop
-// runs, as a user's keyboard and mouse would; true when it ended well.
-bool Xdotool(const std::string& args) {
-  gchar** argv = nullptr;
-  if (!g_shell_parse_argv(("xdotool " + args).c_str(), nullptr, &argv, nullptr)) return false;
-  GError* error = nullptr;
-  GPid pid = 0;
-  const bool spawned = g_spawn_async(nullptr, argv, nullptr,
-                                     GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                                     nullptr, nullptr, &pid, &error);
-  g_strfreev(argv);
-  if (!spawned) {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-    return false;
-  }
-  struct Exit {
-    bool done = false;
-    int status = 0;
-  } exit;
-  g_child_watch_add(
-      pid,
-      [](GPid, gint status, gpointer d) {
-        auto* e = static_cast<Exit*>(d);
-        e->status = status;
-        e->done = true;
-      },
-      &exit);
-  if (!WaitFor([&] { return exit.done; })) return false;
-  Pump(std::chrono::milliseconds(200));
-  return g_spawn_check_wait_status(exit.status, nullptr);
-}
-
-class PaneToolsE2E : public AppTest {
- protected:
-  MainWindow& StartReal() {
-    addresses_.HomeBaseUrl = FileUri(MIRUNE_HELP_DIR);
-    WriteStandardSettings();
-    CreateReadLog();
-    MainWindowOptions o;
-    o.app_dir = dir_.string();
-    o.addresses = addresses_;
-    o.fetch = &fetch_;
-    o.clock = &clock_;
-    o.clipboard = &clipboard_;
-    window_ = std::make_unique<MainWindow>(o);
-    window_->present();
-    EXPECT_TRUE(
-        WaitFor([&] { return window_->controls().WB1->LocationName() == u"みるねの使い方"; }));
-    return *window_;
-  }
-  Gtk::Widget& Pane(MainWindow& w, int n) {
-    return *(n == 1 ? w.controls().WB1 : w.controls().WB2)->widget();
-  }
-  double Zoom(MainWindow& w, int n) { return PaneZoomLevel(Pane(w, n)); }
-  bool FocusIn(MainWindow& w, Gtk::Widget& within) {
-    Gtk::Widget* f = w.get_focus();
-    return f && (f == &within || f->is_ancestor(within));
-  }
-};
 
 TEST_F(PaneToolsE2E, KeysStepThePaneWithTheFocusThroughTheTable) {
   MainWindow& w = StartReal();
@@ -130,25 +68,6 @@ TEST_F(PaneToolsE2E, TheMainPanesLevelIsRememberedAcrossARestart) {
   EXPECT_DOUBLE_EQ(Zoom(again, 2), 1.0);
   PressShortcut(again, "<Control>minus");
   EXPECT_NEAR(ReadMainPaneZoom(app_dir()).value_or(-1), 1.1, 1e-6);
-}
-
-// Ctrl with the wheel over a pane, as the X server delivers it.
-TEST_F(PaneToolsE2E, ControlWheelZoomsThePaneUnderThePointer) {
-  MainWindow& w = StartReal();
-  Pump(std::chrono::milliseconds(500));
-  auto wheel = [&](int x, int y, int button) {
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                        " keydown ctrl click " + std::to_string(button) + " keyup ctrl"));
-  };
-  // The window sits at (0, 0) without decorations under Xvfb.
-  wheel(300, 200, 4);  // up, over the main pane
-  EXPECT_NEAR(Zoom(w, 1), 1.1, 1e-6);
-  wheel(300, 600, 4);  // over the lower pane
-  EXPECT_NEAR(Zoom(w, 2), 1.1, 1e-6);
-  wheel(300, 200, 5);  // down
-  wheel(300, 200, 5);
-  EXPECT_NEAR(Zoom(w, 1), 0.9, 1e-6);
-  EXPECT_NEAR(ReadMainPaneZoom(app_dir()).value_or(-1), 0.9, 1e-6);
 }
 
 // The id of the element holding the page's selection (the match the find
@@ -251,44 +170,6 @@ TEST_F(PaneToolsE2E, FindBarCountsAndWalksTheMatchesAroundThePage) {
   Pane(w, 1).grab_focus();
   ASSERT_TRUE(PressShortcut(w, "Escape"));
   EXPECT_TRUE(bar.shown());
-}
-
-// The same keys typed on the (virtual) keyboard: the window's keys reach
-// the bar and the pane through the X server, with no call into the window.
-TEST_F(PaneToolsE2E, FindAndZoomFromTheKeyboard) {
-  MainWindow& w = StartReal();
-  {
-    std::ofstream page(path("find.html"), std::ios::binary);
-    page << "<!DOCTYPE html><meta charset=utf-8><title>find</title><body>"
-            "<p>one two one three one</p></body>";
-  }
-  w.controls().WB1->Navigate(FromUtf8(path("find.html")));
-  ASSERT_TRUE(WaitFor([&] { return w.controls().WB1->LocationName() == u"find"; }));
-  Pump(std::chrono::milliseconds(300));
-  ASSERT_TRUE(Xdotool("mousemove 300 200 click 1"));  // the focus in the main pane
-  FindBar& bar = w.find_bar();
-  ASSERT_TRUE(Xdotool("key ctrl+f"));
-  ASSERT_TRUE(bar.shown());
-  ASSERT_TRUE(Xdotool("type one"));
-  auto count_is = [&](const std::string& text) {
-    return WaitFor([&] { return bar.count().get_text().raw() == text; }, std::chrono::seconds(5));
-  };
-  ASSERT_TRUE(count_is("1 / 3")) << bar.count().get_text().raw();
-  ASSERT_TRUE(Xdotool("key Return"));
-  EXPECT_TRUE(count_is("2 / 3")) << bar.count().get_text().raw();
-  ASSERT_TRUE(Xdotool("key shift+Return"));
-  EXPECT_TRUE(count_is("1 / 3")) << bar.count().get_text().raw();
-  ASSERT_TRUE(Xdotool("key shift+F3"));
-  EXPECT_TRUE(count_is("3 / 3")) << bar.count().get_text().raw();
-  ASSERT_TRUE(Xdotool("key Escape"));
-  EXPECT_FALSE(bar.shown());
-  EXPECT_TRUE(FocusIn(w, Pane(w, 1)));
-  ASSERT_TRUE(Xdotool("key ctrl+plus"));
-  EXPECT_NEAR(Zoom(w, 1), 1.1, 1e-6);
-  ASSERT_TRUE(Xdotool("key ctrl+minus ctrl+minus"));
-  EXPECT_NEAR(Zoom(w, 1), 0.9, 1e-6);
-  ASSERT_TRUE(Xdotool("key ctrl+0"));
-  EXPECT_DOUBLE_EQ(Zoom(w, 1), 1.0);
 }
 
 }  // namespace
