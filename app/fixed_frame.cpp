@@ -38,7 +38,7 @@ Gtk::SizeRequestMode FixedFrame::get_request_mode_vfunc() const {
 
 void FixedFrame::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
                                int& minimum_baseline, int& natural_baseline) const {
-  const int dpi = DesktopDpi1024();
+  const int dpi = LayoutDpi1024();
   minimum = natural =
       TwipsToPx(orientation == Gtk::Orientation::HORIZONTAL ? width_twips_ : height_twips_, dpi);
   minimum_baseline = natural_baseline = -1;

@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/settings.h>
+#include <pango/pango-font.h>
+
+#include <cmath>
 
 namespace mirune {
 
@@ -43,16 +46,30 @@ void Apply(Gtk::Widget& w, const Twips& t, int dpi) {
 
 }  // namespace
 
-int DesktopDpi1024() {
+int LayoutDpi1024(int xft_dpi1024, double font_points) {
+  const int dpi = xft_dpi1024 > 0 ? xft_dpi1024 : kReferenceDpi1024;
+  constexpr double kLaidOutFor = 10.0;  // points
+  if (!(font_points > kLaidOutFor)) return dpi;
+  return static_cast<int>(std::lround(dpi * font_points / kLaidOutFor));
+}
+
+int LayoutDpi1024() {
   auto settings = Gtk::Settings::get_default();
-  const int dpi = settings ? settings->property_gtk_xft_dpi().get_value() : -1;
-  return dpi > 0 ? dpi : kReferenceDpi1024;
+  if (!settings) return kReferenceDpi1024;
+  // The desktop's font size, in points (a size given in pixels counts at
+  // 96 pixels to the inch).
+  const Glib::ustring font = settings->property_gtk_font_name().get_value();
+  PangoFontDescription* d = pango_font_description_from_string(font.c_str());
+  double points = pango_font_description_get_size(d) / double(PANGO_SCALE);
+  if (pango_font_description_get_size_is_absolute(d)) points = points * 72 / 96;
+  pango_font_description_free(d);
+  return LayoutDpi1024(settings->property_gtk_xft_dpi().get_value(), points);
 }
 
 void Place(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
   Twips& t = TwipsOf(w);
   t = Twips{true, true, left, top, width, height};
-  const int dpi = DesktopDpi1024();
+  const int dpi = LayoutDpi1024();
   w.set_size_request(TwipsToPx(width, dpi), TwipsToPx(height, dpi));
   fixed.put(w, TwipsToPx(left, dpi), TwipsToPx(top, dpi));
 }
@@ -62,7 +79,7 @@ void PlaceAt(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top) {
   t.placed = true;
   t.left = left;
   t.top = top;
-  const int dpi = DesktopDpi1024();
+  const int dpi = LayoutDpi1024();
   if (w.get_parent() == &fixed) {
     fixed.move(w, TwipsToPx(left, dpi), TwipsToPx(top, dpi));
   } else {
@@ -75,7 +92,7 @@ void SizeInTwips(Gtk::Widget& w, int width, int height) {
   t.sized = true;
   t.width = width;
   t.height = height;
-  Apply(w, t, DesktopDpi1024());
+  Apply(w, t, LayoutDpi1024());
 }
 
 void DefaultSizeInTwips(Gtk::Window& window, int width, int height) {
@@ -94,11 +111,15 @@ void LayOutTwips(Gtk::Widget& root, int dpi1024) {
 
 FollowDesktopDpi::FollowDesktopDpi(Gtk::Widget& root) {
   if (auto settings = Gtk::Settings::get_default()) {
-    changed_ = settings->property_gtk_xft_dpi().signal_changed().connect(
-        [&root] { LayOutTwips(root, DesktopDpi1024()); });
+    auto again = [&root] { LayOutTwips(root, LayoutDpi1024()); };
+    dpi_changed_ = settings->property_gtk_xft_dpi().signal_changed().connect(again);
+    font_changed_ = settings->property_gtk_font_name().signal_changed().connect(again);
   }
 }
 
-FollowDesktopDpi::~FollowDesktopDpi() { changed_.disconnect(); }
+FollowDesktopDpi::~FollowDesktopDpi() {
+  dpi_changed_.disconnect();
+  font_changed_.disconnect();
+}
 
 }  // namespace mirune

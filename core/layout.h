@@ -3,6 +3,11 @@
 // the layout grows with the text. The DPI is the desktop's font DPI
 // (GtkSettings "gtk-xft-dpi", which GTK reads from XSETTINGS Xft/DPI on X11),
 // 96 when unset.
+//
+// The fonts are the desktop's font at its size (style.css), and the places
+// were made for a 10-point font: a larger desktop font raises the layout's
+// DPI in proportion, so that its text still fits; a smaller one changes
+// nothing.
 #pragma once
 
 #include <gtkmm/fixed.h>
@@ -22,9 +27,12 @@ constexpr int TwipsToPx(int twips, int dpi1024 = kReferenceDpi1024) {
   return static_cast<int>(n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d));
 }
 
-// The desktop's text DPI now (1024ths): "gtk-xft-dpi" of the default
-// display's settings, 96 DPI when unset.
-int DesktopDpi1024();
+// The layout's DPI (1024ths) for the desktop's text DPI `xft_dpi1024`
+// ("gtk-xft-dpi"; 0 or less: unset, 96 DPI) and the size of the desktop's
+// font in points.
+int LayoutDpi1024(int xft_dpi1024, double font_points);
+// The layout's DPI now, from the default display's settings.
+int LayoutDpi1024();
 
 // Puts `w` into `fixed` at (left, top) with the given size, all in twips,
 // at the desktop's DPI. The twips stay with the widget, so that
@@ -42,8 +50,8 @@ void DefaultSizeInTwips(Gtk::Window& window, int width, int height);
 // `root` itself) that was laid out through the functions above.
 void LayOutTwips(Gtk::Widget& root, int dpi1024);
 
-// Lays `root` out again whenever the desktop's text DPI changes while it
-// lives.
+// Lays `root` out again whenever the desktop's text DPI or font changes
+// while it lives.
 class FollowDesktopDpi {
  public:
   explicit FollowDesktopDpi(Gtk::Widget& root);
@@ -52,7 +60,7 @@ class FollowDesktopDpi {
   FollowDesktopDpi& operator=(const FollowDesktopDpi&) = delete;
 
  private:
-  sigc::connection changed_;
+  sigc::connection dpi_changed_, font_changed_;
 };
 
 }  // namespace mirune

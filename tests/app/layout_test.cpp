@@ -3,6 +3,9 @@
 
 #include <gtkmm/label.h>
 
+#include <cmath>
+#include <string>
+
 #include "core/config.h"
 #include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
@@ -153,22 +156,23 @@ TEST_F(LayoutTest, ProgrammeNamesKeepTheirWordsWhole) {
 // The whole layout at the desktop's text DPI: the window and every place
 // grow by DPI / 96, the fonts with them, and still no shown control grows
 // past its place.
-class TextSizeTest : public AppTest, public ::testing::WithParamInterface<int> {
+class TextSizeFixture : public AppTest {
  protected:
-  // Every place of the table at `dpi`.
-  void ExpectPlacesAt(MainWindow& w, int dpi) {
+  // Every place of the table at `dpi1024` (1024ths of a dot per inch).
+  void ExpectPlacesAt(MainWindow& w, int dpi1024) {
     for (const Place& p : kPlaces) {
       SCOPED_TRACE(p.name);
       Gtk::Widget* widget = w.find_control(p.name);
       ASSERT_NE(widget, nullptr);
-      EXPECT_EQ(testing::FixedPosition(*widget), std::make_pair(Px(p.left, dpi), Px(p.top, dpi)));
+      EXPECT_EQ(testing::FixedPosition(*widget),
+                std::make_pair(TwipsToPx(p.left, dpi1024), TwipsToPx(p.top, dpi1024)));
       int width = 0, height = 0;
       widget->get_size_request(width, height);
-      EXPECT_EQ(width, Px(p.width, dpi));
-      EXPECT_EQ(height, Px(p.height, dpi));
+      EXPECT_EQ(width, TwipsToPx(p.width, dpi1024));
+      EXPECT_EQ(height, TwipsToPx(p.height, dpi1024));
     }
-    EXPECT_EQ(w.get_width(), Px(14745, dpi));
-    EXPECT_EQ(w.get_height(), Px(10680, dpi));
+    EXPECT_EQ(w.get_width(), TwipsToPx(14745, dpi1024));
+    EXPECT_EQ(w.get_height(), TwipsToPx(10680, dpi1024));
   }
   // Shown controls within their places, the radio panel's too, and the
   // programme names whole on one line.
@@ -203,6 +207,8 @@ class TextSizeTest : public AppTest, public ::testing::WithParamInterface<int> {
   }
 };
 
+class TextSizeTest : public TextSizeFixture, public ::testing::WithParamInterface<int> {};
+
 TEST_P(TextSizeTest, WindowOpensLaidOutForTheDesktopsDpi) {
   const int dpi = GetParam();
   testing::DesktopDpi desktop(dpi);
@@ -211,7 +217,7 @@ TEST_P(TextSizeTest, WindowOpensLaidOutForTheDesktopsDpi) {
   CreateReadLog();
   MainWindow& w = Start();
   Show(w);
-  ExpectPlacesAt(w, dpi);
+  ExpectPlacesAt(w, dpi * 1024);
   ExpectNothingCut(w);
   // The fonts grow as the places do: the window's text is nine tenths of
   // the desktop's font, in pixels at this DPI.
@@ -231,7 +237,7 @@ TEST_P(TextSizeTest, ChangeOfTheDpiLaysTheRunningWindowOutAgain) {
   desktop.Set(dpi);
   ASSERT_TRUE(WaitFor([&] { return w.get_width() == Px(14745, dpi); }));
   Pump(std::chrono::milliseconds(200));
-  ExpectPlacesAt(w, dpi);
+  ExpectPlacesAt(w, dpi * 1024);
   EXPECT_EQ(testing::FixedPosition(*w.find_control("imgRail")),
             std::make_pair(Px(kBannerShownLeft, dpi), Px(kBannerTop, dpi)));
   int width = 0, height = 0;
@@ -240,10 +246,65 @@ TEST_P(TextSizeTest, ChangeOfTheDpiLaysTheRunningWindowOutAgain) {
   ExpectNothingCut(w);
   desktop.Set(96);
   ASSERT_TRUE(WaitFor([&] { return w.get_width() == 983; }));
-  ExpectPlacesAt(w, 96);
+  ExpectPlacesAt(w, 96 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, TextSizeTest, ::testing::Values(96, 120, 144));
+
+// The fonts take the desktop's size; the places were made for a 10-point
+// font, so a larger one raises the layout's DPI in proportion (nothing is
+// cut) and a smaller one leaves the places as they are.
+struct FontCase {
+  const char* font;
+  int dpi;
+  double layout_dpi;
+};
+
+class DesktopFontTest : public TextSizeFixture, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(DesktopFontTest, FontsTakeTheDesktopsSizeAndThePlacesMakeRoomForIt) {
+  const FontCase& c = GetParam();
+  testing::DesktopDpi desktop(c.dpi);
+  testing::DesktopFont font("Sans 10");
+  addresses_.ProgrammeNames = DefaultAddresses(app_dir()).ProgrammeNames;
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  Show(w);
+  // Changed while the window is open.
+  font.Set(c.font);
+  const int layout1024 = static_cast<int>(std::lround(c.layout_dpi * 1024));
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() == TwipsToPx(14745, layout1024); }))
+      << w.get_width();
+  Pump(std::chrono::milliseconds(200));
+  ExpectPlacesAt(w, layout1024);
+  ExpectNothingCut(w);
+  EXPECT_NEAR(testing::FontPx(*w.find_control("textURL")),
+              0.9 * testing::DesktopFontPoints() * c.dpi / 72.0, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, DesktopFontTest,
+                         ::testing::Values(FontCase{"Sans 11", 96, 105.6},
+                                           FontCase{"Sans 12", 120, 144},
+                                           FontCase{"Sans 9", 144, 144},
+                                           FontCase{"Sans 16px", 96, 115.2}));
+
+TEST(LayoutDpiTest, TheDesktopsDpiRaisedForAFontLargerThanTenPoints) {
+  const struct {
+    int xft_dpi1024;
+    double points;
+    int layout1024;
+  } cases[] = {
+      {96 * 1024, 10, 96 * 1024}, {144 * 1024, 10, 144 * 1024},
+      {-1, 10, 96 * 1024},        {0, 11, 108134},  // unset: 96 DPI
+      {96 * 1024, 9, 96 * 1024},  {120 * 1024, 12, 144 * 1024},
+      {96 * 1024, 0, 96 * 1024},  // a font without a size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xft_dpi1024) + " " + std::to_string(c.points));
+    EXPECT_EQ(LayoutDpi1024(c.xft_dpi1024, c.points), c.layout1024);
+  }
+}
 
 }  // namespace
 }  // namespace mirune::testing

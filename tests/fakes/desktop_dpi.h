@@ -37,6 +37,24 @@ class DesktopDpi {
   int former_ = -1;
 };
 
+// Sets the desktop's font ("Sans 11") while it lives; restores the former.
+class DesktopFont {
+ public:
+  explicit DesktopFont(const char* font) : settings_(Gtk::Settings::get_default()) {
+    former_ = settings_->property_gtk_font_name().get_value();
+    Set(font);
+  }
+  ~DesktopFont() { settings_->property_gtk_font_name().set_value(former_); }
+  DesktopFont(const DesktopFont&) = delete;
+  DesktopFont& operator=(const DesktopFont&) = delete;
+
+  void Set(const char* font) { settings_->property_gtk_font_name().set_value(font); }
+
+ private:
+  Glib::RefPtr<Gtk::Settings> settings_;
+  Glib::ustring former_;
+};
+
 // Pixels of `twips` at `dpi` dots per inch.
 inline int Px(int twips, int dpi) { return TwipsToPx(twips, dpi * 1024); }
 
@@ -44,7 +62,8 @@ inline int Px(int twips, int dpi) { return TwipsToPx(twips, dpi * 1024); }
 inline double DesktopFontPoints() {
   const std::string name = Gtk::Settings::get_default()->property_gtk_font_name().get_value();
   PangoFontDescription* d = pango_font_description_from_string(name.c_str());
-  const double points = pango_font_description_get_size(d) / double(PANGO_SCALE);
+  double points = pango_font_description_get_size(d) / double(PANGO_SCALE);
+  if (pango_font_description_get_size_is_absolute(d)) points = points * 72 / 96;
   pango_font_description_free(d);
   return points;
 }
