@@ -2,15 +2,15 @@
 
 #include <pangomm/layout.h>
 
+#include "core/layout.h"
 #include "core/room_table.h"
 
 namespace mirune {
 
 Banner::Banner(std::string caption, std::array<unsigned char, 3> colour)
     : caption_(std::move(caption)), colour_(colour) {
-  set_content_width(kBannerWidthPx);
-  set_content_height(kBannerHeightPx);
-  set_size_request(kBannerWidthPx, kBannerHeightPx);
+  add_css_class("mirune-banner");  // the caption's font
+  SizeInTwips(*this, kBannerWidth, kBannerHeight);
   set_draw_func(sigc::mem_fun(*this, &Banner::Draw));
 }
 
@@ -27,9 +27,9 @@ void Banner::Draw(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height
   cr->rectangle(1, 1, width - 2, height - 2);
   cr->stroke();
 
+  // The caption in the style sheet's font; the maker's line under it at
+  // two fifths of that size, not bold.
   auto layout = create_pango_layout(caption_);
-  Pango::FontDescription font("Sans Bold 20");
-  layout->set_font_description(font);
   int tw = 0, th = 0;
   layout->get_pixel_size(tw, th);
   cr->set_source_rgb(1, 1, 1);
@@ -37,7 +37,14 @@ void Banner::Draw(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height
   layout->show_in_cairo_context(cr);
 
   auto small = create_pango_layout("みるね BBS");
-  small->set_font_description(Pango::FontDescription("Sans 8"));
+  Pango::FontDescription font = get_pango_context()->get_font_description();
+  if (font.get_size_is_absolute()) {
+    font.set_absolute_size(font.get_size() * 2 / 5);
+  } else {
+    font.set_size(font.get_size() * 2 / 5);
+  }
+  font.set_weight(Pango::Weight::NORMAL);
+  small->set_font_description(font);
   small->get_pixel_size(tw, th);
   cr->move_to(width - tw - 6, height - th - 2);
   small->show_in_cairo_context(cr);

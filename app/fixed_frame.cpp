@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "core/layout.h"
+
 namespace mirune {
 
-FixedFrame::FixedFrame(int width_px, int height_px)
-    : Glib::ObjectBase("MiruneFixedFrame"), width_px_(width_px), height_px_(height_px) {
+FixedFrame::FixedFrame(int width_twips, int height_twips)
+    : Glib::ObjectBase("MiruneFixedFrame"), width_twips_(width_twips), height_twips_(height_twips) {
   set_overflow(Gtk::Overflow::HIDDEN);
 }
 
@@ -36,7 +38,9 @@ Gtk::SizeRequestMode FixedFrame::get_request_mode_vfunc() const {
 
 void FixedFrame::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
                                int& minimum_baseline, int& natural_baseline) const {
-  minimum = natural = orientation == Gtk::Orientation::HORIZONTAL ? width_px_ : height_px_;
+  const int dpi = LayoutDpi1024();
+  minimum = natural =
+      TwipsToPx(orientation == Gtk::Orientation::HORIZONTAL ? width_twips_ : height_twips_, dpi);
   minimum_baseline = natural_baseline = -1;
 }
 

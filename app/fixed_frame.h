@@ -10,7 +10,8 @@ namespace mirune {
 
 class FixedFrame : public Gtk::Widget {
  public:
-  FixedFrame(int width_px, int height_px);
+  // The size in twips, in pixels at the desktop's text DPI.
+  FixedFrame(int width_twips, int height_twips);
   ~FixedFrame() override;
   FixedFrame(const FixedFrame&) = delete;
   FixedFrame& operator=(const FixedFrame&) = delete;
@@ -26,7 +27,7 @@ class FixedFrame : public Gtk::Widget {
  private:
   void Release();
 
-  int width_px_, height_px_;
+  int width_twips_, height_twips_;
   Gtk::Widget* child_ = nullptr;
   GtkWidget* child_gobj_ = nullptr;
 };

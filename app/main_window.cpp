@@ -19,6 +19,7 @@
 #include "core/gtk_text.h"
 #include "core/install_layout.h"
 #include "core/room_table.h"
+#include "core/state_file.h"
 #include "core/version.h"
 #include "platform/curl_fetch.h"
 #include "platform/engine_session.h"
@@ -66,8 +67,8 @@ LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
 constexpr int kFirstRunDays = 7;
 constexpr char16_t kFirstRunPage[] = u"firstrun.htm";
 
-constexpr int kClientWidthPx = 983;   // 14745 twips
-constexpr int kClientHeightPx = 712;  // 10680 twips
+constexpr int kClientWidthTwips = 14745;   // 983 pixels at 96 DPI
+constexpr int kClientHeightTwips = 10680;  // 712 pixels at 96 DPI
 
 }  // namespace
 
@@ -84,7 +85,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       fetch_(options_.fetch ? options_.fetch : own_fetch_.get()),
       clock_(options_.clock ? options_.clock : own_clock_.get()),
       clipboard_(options_.clipboard ? options_.clipboard : own_clipboard_.get()),
-      frame_(kClientWidthPx, kClientHeightPx),
+      frame_(kClientWidthTwips, kClientHeightTwips),
       rooms_(context()),
       nav_(context()) {
   if (options_.poster) state_.poster = options_.poster;
@@ -116,9 +117,6 @@ MainWindow::~MainWindow() {
   if (options_.app) {
     options_.app->remove_action(DesktopNotifier::kPresentAction);
     options_.app->remove_action("end");
-  }
-  if (auto display = Gdk::Display::get_default()) {
-    Gtk::StyleContext::remove_provider_for_display(display, css_);
   }
   // The panes' widgets leave the layout before the panes go.
   for (BrowserPane* pane : {WB1_.get(), WB2_.get()}) {
@@ -230,8 +228,7 @@ void MainWindow::HoldInputWhileListing() {
   input_shield_.set_name("inputShield");
   input_shield_.set_visible(false);
   input_shield_.set_can_focus(false);
-  input_shield_.set_size_request(kClientWidthPx, kClientHeightPx);
-  fixed_.put(input_shield_, 0, 0);
+  Place(fixed_, input_shield_, 0, 0, kClientWidthTwips, kClientHeightTwips);
   // 読込中止 lies over the shield.
   gtk_widget_insert_before(GTK_WIDGET(commandStop_.gobj()), GTK_WIDGET(fixed_.gobj()), nullptr);
   auto keys = Gtk::EventControllerKey::create();
@@ -334,7 +331,8 @@ bool MainWindow::StartUp() {
 void MainWindow::RemoveLeftovers() {
   const std::string& dir = state_.Path_Name;
   std::vector<std::string> files = {dir + kSettingsFileName, dir + kReplyFormFileName,
-                                    listing_->ListPagePath(), UpdateLogPath(dir)};
+                                    listing_->ListPagePath(), UpdateLogPath(dir),
+                                    dir + kStateFileName};
   for (const RoomRow& room : kRoomTable) files.push_back(ReadLogPath(dir, room.key));
   if (aids_home_) {
     for (const std::string& f : aids_home_->Files()) files.push_back(f);

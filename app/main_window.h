@@ -8,7 +8,6 @@
 #include <gtkmm/application.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
@@ -23,14 +22,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/find_bar.h"
 #include "app/fixed_frame.h"
 #include "app/navigation.h"
 #include "app/reading_aids_home.h"
 #include "app/room_buttons.h"
+#include "app/zoom_commands.h"
 #include "chat/chat_part.h"
 #include "clipboard/clipboard_part.h"
 #include "core/app_folders.h"
 #include "core/focus_chain.h"
+#include "core/layout.h"
 #include "core/main_state.h"
 #include "core/notification_sink.h"
 #include "listing/listing_part.h"
@@ -113,6 +115,17 @@ class MainWindow : public Gtk::Window {
   void commandHowtouse_Click() { nav_.commandHowtouse_Click(); }
   void commandChat2_Click() { nav_.commandChat2_Click(); }
   void commandSearch_Click() { nav_.commandSearch_Click(); }
+  // Zoom and find in the panes (keys only).
+  void ZoomIn() { zoom_->ZoomIn(); }
+  void ZoomOut() { zoom_->ZoomOut(); }
+  void ZoomReset() { zoom_->ZoomReset(); }
+  void Find() { find_bar_.Open(); }
+  void FindNext() { find_bar_.Next(); }
+  void FindPrevious() { find_bar_.Previous(); }
+  void FindClose() { find_bar_.Close(); }
+  void StopOrCloseFind();
+  FindBar& find_bar() { return find_bar_; }
+
   void WB1_ProgressChange(std::int32_t progress, std::int32_t progress_max) {
     nav_.WB1_ProgressChange(progress, progress_max);
   }
@@ -164,7 +177,6 @@ class MainWindow : public Gtk::Window {
   const Clock* clock_ = nullptr;
   Clipboard* clipboard_ = nullptr;
 
-  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;  // outlives the frame that holds it
   FixedFrame frame_;
   Gtk::Box outer_{Gtk::Orientation::VERTICAL};  // the client area, then the status bar
@@ -181,6 +193,8 @@ class MainWindow : public Gtk::Window {
   std::unique_ptr<EngineSession> engine_;
   std::unique_ptr<ReadingAidsHome> aids_home_;  // outlives the panes
   std::unique_ptr<BrowserPane> WB1_, WB2_, WBtmp_;
+  FindBar find_bar_;
+  std::unique_ptr<ZoomCommands> zoom_;
   RoomButtons rooms_;
   NavigationCommands nav_;
   std::unique_ptr<ReadingPart> reading_;
@@ -207,6 +221,8 @@ class MainWindow : public Gtk::Window {
   // The settings file as last read: fields still as read are saved back
   // byte for byte.
   SettingsRead settings_read_;
+  // Lays the window out again when the desktop's text DPI changes.
+  FollowDesktopDpi follow_dpi_{*this};
 };
 
 }  // namespace mirune

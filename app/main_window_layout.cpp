@@ -1,28 +1,11 @@
 // The main window's own controls and shared controls, at their places in
-// twips (15 to the pixel).
-#include <gdkmm/display.h>
-#include <gtkmm/stylecontext.h>
-
+// twips (15 to the pixel at 96 DPI).
 #include "app/main_window.h"
 #include "core/layout.h"
+#include "core/style_sheet.h"
 
 namespace mirune {
 namespace {
-
-// Compact controls at the old desktop's 9-point size, so that captions fit
-// their fixed places.
-constexpr char kCss[] = R"(
-window.mirune-main { font-size: 9pt; }
-window.mirune-main button { min-height: 0; min-width: 0; padding: 0 2px; }
-window.mirune-main entry { min-height: 0; padding: 0 3px; }
-window.mirune-main checkbutton { min-height: 0; padding: 0; }
-window.mirune-main label.band { font-size: 8pt; }
-window.mirune-main .compact { font-size: 8pt; }
-window.mirune-main button.band { font-size: 7pt; padding: 0; }
-window.mirune-main button.room { font-size: 8pt; padding: 0 1px; border-bottom-width: 0; }
-window.mirune-main progressbar > trough { min-height: 14px; }
-window.mirune-main progressbar > trough > progress { min-height: 14px; }
-)";
 
 constexpr Rgb kBandColour{176, 196, 222};
 
@@ -55,12 +38,7 @@ void Caption(Gtk::Fixed& fixed, Gtk::Label& l, const char* name, const char* tex
 }  // namespace
 
 void MainWindow::BuildControls() {
-  css_ = Gtk::CssProvider::create();
-  css_->load_from_data(kCss);
-  if (auto display = Gdk::Display::get_default()) {
-    Gtk::StyleContext::add_provider_for_display(display, css_,
-                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  }
+  UseStyleSheet();
   add_css_class("mirune-main");
   set_child(outer_);
   outer_.append(frame_);
@@ -83,6 +61,8 @@ void MainWindow::BuildControls() {
   // The panes (WBtmp is never shown and has no place).
   if (Gtk::Widget* w = WB1_->widget()) Place(f, *w, 120, 360, 11775, 6975);
   if (Gtk::Widget* w = WB2_->widget()) Place(f, *w, 120, 7800, 11775, 2895);
+  find_bar_.Build(f, WB1_->widget());
+  zoom_ = std::make_unique<ZoomCommands>(*this, WB1_->widget(), WB2_->widget(), folders_.data_dir);
 
   // The band: title box and progress bar, thread-number box, read state.
   ProgressBar1_.set_name("ProgressBar1");

@@ -36,7 +36,7 @@ void RoomButtons::Build(Gtk::Fixed& fixed) {
     banners_[i]->set_name(row.banner);
     banner_left_[i] = i == kHikoshima ? kBannerShownLeft : kBannerInitialAway;
     banner_top_[i] = kBannerTop;
-    fixed.put(*banners_[i], TwipsToPx(banner_left_[i]), TwipsToPx(banner_top_[i]));
+    PlaceAt(fixed, *banners_[i], banner_left_[i], banner_top_[i]);
     c.img[i] = banners_[i].get();
   }
 }
@@ -44,7 +44,7 @@ void RoomButtons::Build(Gtk::Fixed& fixed) {
 void RoomButtons::MoveBanner(int index, int left, int top) {
   banner_left_[index] = left;
   banner_top_[index] = top;
-  if (fixed_) fixed_->move(*banners_[index], TwipsToPx(left), TwipsToPx(top));
+  if (fixed_) PlaceAt(*fixed_, *banners_[index], left, top);
 }
 
 void RoomButtons::Select(int room) {

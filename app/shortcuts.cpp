@@ -22,16 +22,34 @@ void MainWindow::CreateActions() {
       {"back", &MainWindow::commandBack_Click},
       {"forward", &MainWindow::commandForward_Click},
       {"update", &MainWindow::commandUpdate_Click},
-      {"stop", &MainWindow::commandStop_Click},
+      {"stop", &MainWindow::StopOrCloseFind},
       {"howto", &MainWindow::commandHowtouse_Click},
       {"bbs-top", &MainWindow::commandCT_Click},
       {"search", &MainWindow::commandSearch_Click},
       {"chat-howto", &MainWindow::commandChat2_Click},
+      {"zoom-in", &MainWindow::ZoomIn},
+      {"zoom-out", &MainWindow::ZoomOut},
+      {"zoom-reset", &MainWindow::ZoomReset},
+      {"find", &MainWindow::Find},
+      {"find-next", &MainWindow::FindNext},
+      {"find-previous", &MainWindow::FindPrevious},
+      {"find-close", &MainWindow::FindClose},
   };
   for (const auto& a : actions) actions_->add_action(a.action, sigc::mem_fun(*this, a.handler));
   // 終了 is the application's action "end" (which also serves `gapplication
   // action`); a window without an application holds it itself.
   if (!options_.app) actions_->add_action("end", [this] { commandEnd_Click(); });
+}
+
+// Esc is 読込中止, except while the focus is in the find bar, where it
+// closes the bar: one action, so the two never race for the key. The
+// button takes the focus when clicked, so it always stops.
+void MainWindow::StopOrCloseFind() {
+  if (find_bar_.FocusWithin()) {
+    FindClose();
+  } else {
+    commandStop_Click();
+  }
 }
 
 const char* MainWindow::EndAction() const { return options_.app ? "app.end" : "win.end"; }
@@ -41,7 +59,12 @@ void MainWindow::BuildShortcuts() {
       *this, fixed_, std::vector<Gtk::Widget*>{WB1_->widget(), WB2_->widget()});
   actions_->add_action("next-pane", [this] { focus_chain_->CyclePanes(true); });
   actions_->add_action("previous-pane", [this] { focus_chain_->CyclePanes(false); });
-  if (options_.app) SetAccels(*options_.app.get());
+  if (options_.app) {
+    SetAccels(*options_.app.get());
+  } else {
+    // A window of its own (tests, tools): the same table, on the window.
+    add_controller(WindowShortcuts());
+  }
   ShowKeysInTooltips(fixed_);
   // The window opens on its first control (戻る), never on a pane.
   set_focus(commandBack_);

@@ -38,9 +38,8 @@ void Draw(Gtk::DrawingArea& area, const Cairo::RefPtr<Cairo::Context>& cr, int w
   Bubble(cr, w * 0.5, 8, w * 0.45, h * 0.3, false);
   cr->fill();
 
+  // The style sheet's font (.mirune-chat-banner).
   auto layout = area.create_pango_layout("みるねチャット");
-  Pango::FontDescription font("Sans Bold 9");
-  layout->set_font_description(font);
   int tw = 0, th = 0;
   layout->get_pixel_size(tw, th);
   cr->set_source_rgb(0.05, 0.15, 0.4);
@@ -51,6 +50,7 @@ void Draw(Gtk::DrawingArea& area, const Cairo::RefPtr<Cairo::Context>& cr, int w
 }  // namespace
 
 void DrawChatBanner(Gtk::DrawingArea& area) {
+  area.add_css_class("mirune-chat-banner");
   area.set_draw_func(
       [&area](const Cairo::RefPtr<Cairo::Context>& cr, int w, int h) { Draw(area, cr, w, h); });
 }

@@ -6,7 +6,6 @@
 #include <gtkmm/noselection.h>
 #include <gtkmm/signallistitemfactory.h>
 #include <gtkmm/stringobject.h>
-#include <gtkmm/stylecontext.h>
 #include <malloc.h>
 
 #include <utility>
@@ -21,22 +20,13 @@
 #include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
+#include "core/style_sheet.h"
 
 namespace mirune {
 
 namespace {
 
 constexpr int kEnterKey = 13;
-
-// Compact controls at the old desktop's 9-point size, so that captions fit
-// their fixed places.
-constexpr char kCss[] = R"(
-window.mirune-chat { font-size: 9pt; }
-window.mirune-chat button { min-height: 0; min-width: 0; padding: 0 2px; }
-window.mirune-chat entry { min-height: 0; padding: 0 3px; }
-window.mirune-chat checkbutton { min-height: 0; padding: 0; }
-window.mirune-chat label.chat-status { border-top: 1px solid alpha(currentColor, 0.3); padding: 2px 4px; }
-)";
 
 }  // namespace
 
@@ -55,27 +45,17 @@ ChatWindow::ChatWindow(std::shared_ptr<const PosterSettings> poster,
   Form_Load();
 }
 
-ChatWindow::~ChatWindow() {
-  lb_flush_.disconnect();
-  if (auto display = Gdk::Display::get_default()) {
-    Gtk::StyleContext::remove_provider_for_display(display, css_);
-  }
-}
+ChatWindow::~ChatWindow() { lb_flush_.disconnect(); }
 
 void ChatWindow::BuildControls() {
   set_title("みるねチャット");
   set_name("formChat");
-  set_default_size(TwipsToPx(7560), TwipsToPx(7200));
+  DefaultSizeInTwips(*this, 7560, 7200);
   set_resizable(false);
   // Closed means hidden; whoever opened the window then lets it go.
   set_hide_on_close(true);
   set_child(fixed_);
-  css_ = Gtk::CssProvider::create();
-  css_->load_from_data(kCss);
-  if (auto display = Gdk::Display::get_default()) {
-    Gtk::StyleContext::add_provider_for_display(display, css_,
-                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  }
+  UseStyleSheet();
   add_css_class("mirune-chat");
 
   struct Named {

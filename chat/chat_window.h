@@ -6,7 +6,6 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
@@ -25,6 +24,7 @@
 #include "common/datetime.h"
 #include "core/datagram_socket.h"
 #include "core/focus_chain.h"
+#include "core/layout.h"
 #include "core/poster_settings.h"
 
 namespace mirune {
@@ -99,13 +99,14 @@ class ChatWindow : public Gtk::Window {
   std::deque<Glib::ustring> lb_pending_;  // display texts not yet in lb_model_
   sigc::connection lb_flush_;
 
-  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed fixed_;
   std::unique_ptr<FocusChain> focus_chain_;
   Gtk::ScrolledWindow lb_scroll_;
   // OSvr's hidden partner: in a group an active option button cannot be
   // switched off by clicking it again.
   Gtk::CheckButton osvr_group_;
+  // Lays the window out again when the desktop's text DPI changes.
+  FollowDesktopDpi follow_dpi_{*this};
 };
 
 }  // namespace mirune

@@ -1,28 +1,15 @@
 #include "clipboard/clipboard_part.h"
 
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stylecontext.h>
 
 #include "clipboard/clipboard_logic.h"
 #include "core/commands.h"
 #include "core/layout.h"
+#include "core/style_sheet.h"
 
 namespace mirune {
 
 namespace {
-
-// The captions are long for the narrow band: a small font on two lines.
-constexpr char kCss[] =
-    "button.mirune-clipboard-tool { padding: 0 2px; min-height: 0; }"
-    "button.mirune-clipboard-tool label { font-size: 10px; line-height: 0.9; }";
-
-void InstallStyle() {
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css,
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
 
 void SetUpToolButton(Gtk::Button& button, const char* name, const char* caption) {
   auto* label = Gtk::make_managed<Gtk::Label>(caption);
@@ -31,13 +18,13 @@ void SetUpToolButton(Gtk::Button& button, const char* name, const char* caption)
   label->set_justify(Gtk::Justification::CENTER);
   button.set_child(*label);
   button.set_name(name);
-  button.add_css_class("mirune-clipboard-tool");
+  button.add_css_class("mirune-clipboard-tool");  // small, on two lines
 }
 
 }  // namespace
 
 void ClipboardPart::Build(Gtk::Fixed& fixed) {
-  InstallStyle();
+  UseStyleSheet();
   SetUpToolButton(cmdCopyUrl, "cmdCopyUrl", "URLをクリップボードにコピー");
   SetUpToolButton(commandInyou, "commandInyou", "引用符号［>>］をクリップボードに付加");
   Place(fixed, cmdCopyUrl, 120, 7335, 1830, 450);

@@ -8,6 +8,10 @@
 #include <gtk/gtk.h>
 #include <gtkmm/application.h>
 #include <gtkmm/button.h>
+#include <gtkmm/shortcut.h>
+#include <gtkmm/shortcutaction.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/shortcuttrigger.h>
 
 #include <string>
 #include <vector>
@@ -31,6 +35,12 @@ inline const std::vector<AccelRow>& AccelTable() {
       {"app.end", {"<Control>q"}},
       {"win.next-pane", {"F6"}},
       {"win.previous-pane", {"<Shift>F6"}},
+      {"win.zoom-in", {"<Control>plus", "<Control>equal", "<Control>KP_Add"}},
+      {"win.zoom-out", {"<Control>minus", "<Control>KP_Subtract"}},
+      {"win.zoom-reset", {"<Control>0", "<Control>KP_0"}},
+      {"win.find", {"<Control>f"}},
+      {"win.find-next", {"F3", "<Control>g"}},
+      {"win.find-previous", {"<Shift>F3", "<Control><Shift>g"}},
       // The settings dialog.
       {"win.close-unsaved", {"Escape", "<Control>w"}},
       // The chat window.
@@ -41,6 +51,22 @@ inline const std::vector<AccelRow>& AccelTable() {
 
 inline void SetAccels(Gtk::Application& app) {
   for (const AccelRow& row : AccelTable()) app.set_accels_for_action(row.action, row.keys);
+}
+
+// The window actions' keys of the same table, for a window that has no
+// application (tests, tools): a controller that runs in the capture phase,
+// as the application's keys do.
+inline Glib::RefPtr<Gtk::ShortcutController> WindowShortcuts() {
+  auto controller = Gtk::ShortcutController::create();
+  controller->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  for (const AccelRow& row : AccelTable()) {
+    if (std::string(row.action).rfind("win.", 0) != 0) continue;
+    for (const Glib::ustring& k : row.keys) {
+      controller->add_shortcut(Gtk::Shortcut::create(Gtk::ShortcutTrigger::parse_string(k),
+                                                     Gtk::NamedAction::create(row.action)));
+    }
+  }
+  return controller;
 }
 
 // The keys of `action` as the desktop writes them ("Alt+←"), joined by

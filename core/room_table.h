@@ -118,8 +118,8 @@ inline constexpr int kBannerShownLeft = 12000;
 inline constexpr int kBannerTop = 360;
 inline constexpr int kBannerAwayLeft = 15000;     // where a room button puts the others
 inline constexpr int kBannerInitialAway = 14880;  // where the window starts them
-inline constexpr int kBannerWidthPx = 180;
-inline constexpr int kBannerHeightPx = 66;
+inline constexpr int kBannerWidth = 2700;         // 180 x 66 pixels at 96 DPI
+inline constexpr int kBannerHeight = 990;
 
 inline constexpr int RoomButtonLeft(int index) {
   return kRoomButtonLeft0 + kRoomButtonStep * index;

@@ -1,7 +1,5 @@
 #include "radio/radio_part.h"
 
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/stylecontext.h>
 #include <pangomm/attrlist.h>
 
 #include <string>
@@ -10,25 +8,11 @@
 #include "core/accessible.h"
 #include "core/commands.h"
 #include "core/layout.h"
+#include "core/style_sheet.h"
 
 namespace mirune {
 
 namespace {
-
-constexpr char kCss[] =
-    "frame.mirune-radio-face { background-color: rgb(224, 224, 224); }"
-    "frame.mirune-radio-small > label { font-size: 9px; }"
-    "label.mirune-radio-small, button.mirune-radio-small label { font-size: 10px; }"
-    "label.mirune-radio-small { line-height: 0.85; }"
-    "label.mirune-radio-name { font-size: 9px; line-height: 1; }"
-    "button.mirune-radio-small { padding: 0 2px; min-height: 0; }";
-
-void InstallStyle() {
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css,
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
 
 void SetUpButton(Gtk::Button& b, const std::string& name, const std::u16string& caption,
                  bool small = false) {
@@ -60,14 +44,17 @@ constexpr int kLeftDigit = 12090, kLeftLabel = 12420, kLeftLabelWidth = 840;
 constexpr int kRightDigit = 13320, kRightLabel = 13650, kRightLabelWidth = 915;
 constexpr int kDigitWidth = 300;
 
-// The size (px) at which a programme name fits one line `width_px` wide:
+// The names' size at 96 DPI (style.css: label.mirune-radio-name).
+constexpr int kUsualNamePx = 9;
+
+// The size (px at 96 DPI) at which a programme name fits one line `width_px` wide:
 // the names' usual 9 px, smaller for a long name, never under 7 px (a name
 // too long even then wraps). Full-width characters are one em wide, others
 // about 0.6 em.
 int NameFontPx(const std::u16string& name, int width_px) {
   double ems = 0;
   for (char16_t c : name) ems += (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 0.6 : 1.0;
-  constexpr int kUsual = 9, kSmallest = 7;
+  constexpr int kUsual = kUsualNamePx, kSmallest = 7;
   if (ems <= 0) return kUsual;
   const int fits = static_cast<int>(width_px / ems);
   return fits >= kUsual ? kUsual : (fits < kSmallest ? kSmallest : fits);
@@ -83,7 +70,7 @@ const char* LabelName(int digit) {
 }  // namespace
 
 void RadioPart::Build(Gtk::Fixed& fixed) {
-  InstallStyle();
+  UseStyleSheet();
   BuildCorner(fixed);
   BuildPanel(fixed);
   Connect();
@@ -130,11 +117,14 @@ void RadioPart::BuildCorner(Gtk::Fixed& fixed) {
     label.set_tooltip_text(label.get_text());
     // The button is named by its programme, not by its digit alone.
     SetLabelledBy(cmdRadio[digit], label);
-    // A long name takes a smaller size rather than breaking mid-word.
+    // A long name takes a smaller size rather than breaking mid-word: a
+    // share of the style sheet's size, worked out at 96 DPI, where that size
+    // is the usual 9 px; the share holds at any DPI, since the name's place
+    // and its font grow together.
     Pango::AttrList size;
-    auto attr = Pango::Attribute::create_attr_size_absolute(
-        NameFontPx(a.ProgrammeNames[digit], TwipsToPx(right ? kRightLabelWidth : kLeftLabelWidth)) *
-        PANGO_SCALE);
+    auto attr = Pango::Attribute::create_attr_scale(
+        NameFontPx(a.ProgrammeNames[digit], TwipsToPx(right ? kRightLabelWidth : kLeftLabelWidth)) /
+        static_cast<double>(kUsualNamePx));
     size.insert(attr);
     label.set_attributes(size);
     Place(fixed, label, right ? kRightLabel : kLeftLabel, top - 37,

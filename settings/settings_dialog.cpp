@@ -1,7 +1,6 @@
 #include "settings/settings_dialog.h"
 
 #include <giomm/simpleactiongroup.h>
-#include <gtkmm/stylecontext.h>
 
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "core/accessible.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
+#include "core/style_sheet.h"
 #include "settings/settings_file.h"
 
 namespace mirune {
@@ -22,14 +22,6 @@ constexpr int kHeight = 3105;
 // The frame's origin; the controls inside it are placed relative to it.
 constexpr int kFrameLeft = 120;
 constexpr int kFrameTop = 120;
-
-// The boxes are one text line high, and the buttons keep their places, as
-// laid out.
-constexpr char kCss[] =
-    ".mirune-settei entry { min-height: 0; padding: 0 4px; font-size: 12px; }"
-    ".mirune-settei label { font-size: 12px; }"
-    ".mirune-settei button { min-height: 0; min-width: 0; padding: 0 2px; }"
-    ".mirune-settei button label { font-size: 11px; }";
 
 void PlaceInFrame(Gtk::Fixed& fixed, Gtk::Widget& w, int left, int top, int width, int height) {
   Place(fixed, w, kFrameLeft + left, kFrameTop + top, width, height);
@@ -58,7 +50,7 @@ SettingsDialog::SettingsDialog(std::string app_dir, std::shared_ptr<PosterSettin
   SetAccessibleRole(*this, GTK_ACCESSIBLE_ROLE_DIALOG);
   set_title("設定");
   set_name("formSettei");
-  set_default_size(TwipsToPx(kWidth), TwipsToPx(kHeight));
+  DefaultSizeInTwips(*this, kWidth, kHeight);
   set_resizable(false);
   // Closing only hides the window (which also takes it out of the
   // application); the next opening builds a new dialog.
@@ -66,22 +58,13 @@ SettingsDialog::SettingsDialog(std::string app_dir, std::shared_ptr<PosterSettin
   BuildControls();
 }
 
-SettingsDialog::~SettingsDialog() {
-  // Each dialog takes its style away again, so openings do not pile up
-  // style sheets on the display.
-  if (auto display = Gdk::Display::get_default()) {
-    Gtk::StyleContext::remove_provider_for_display(display, css_);
-  }
-}
+SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::BuildControls() {
-  css_ = Gtk::CssProvider::create();
-  css_->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), css_,
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  UseStyleSheet();
   add_css_class("mirune-settei");
   set_child(layout_);
-  layout_.set_size_request(TwipsToPx(kWidth), TwipsToPx(kHeight));
+  SizeInTwips(layout_, kWidth, kHeight);
 
   Frame1_.set_label("書き込みに関する設定");
   Frame1_.set_name("Frame1");

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtkmm/button.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/layout.h"
 #include "core/poster_settings.h"
 
 namespace mirune {
@@ -52,7 +52,6 @@ class SettingsDialog : public Gtk::Window {
   std::u16string handle_, pass_, mail_, homepage_;
   std::shared_ptr<PosterSettings> poster_;
 
-  Glib::RefPtr<Gtk::CssProvider> css_;
   Gtk::Fixed layout_;
   Gtk::Frame Frame1_;
   Gtk::Label Label8_, Label9_, Label10_, Label11_;
@@ -60,6 +59,8 @@ class SettingsDialog : public Gtk::Window {
   Gtk::PasswordEntry txtPWD_;
   Gtk::Button cmdSetteiClose_, Command1_;
   Gtk::Label message_;
+  // Lays the dialog out again when the desktop's text DPI changes.
+  FollowDesktopDpi follow_dpi_{*this};
 };
 
 }  // namespace mirune

@@ -3,9 +3,13 @@
 
 #include <gtkmm/label.h>
 
+#include <cmath>
+#include <string>
+
 #include "core/config.h"
 #include "core/gtk_text.h"
 #include "tests/app/app_fixture.h"
+#include "tests/fakes/desktop_dpi.h"
 #include "tests/fakes/gtk_test_util.h"
 
 namespace mirune::testing {
@@ -149,6 +153,159 @@ TEST_F(LayoutTest, ProgrammeNamesKeepTheirWordsWhole) {
     auto layout = label->get_layout();
     EXPECT_EQ(layout->get_line_count(), 1) << label->get_text().raw();
     EXPECT_FALSE(layout->is_ellipsized()) << label->get_text().raw();
+  }
+}
+
+// The whole layout at the desktop's text DPI: the window and every place
+// grow by DPI / 96, the fonts with them, and still no shown control grows
+// past its place.
+class TextSizeFixture : public AppTest {
+ protected:
+  // Every place of the table at `dpi1024` (1024ths of a dot per inch).
+  void ExpectPlacesAt(MainWindow& w, int dpi1024) {
+    for (const Place& p : kPlaces) {
+      SCOPED_TRACE(p.name);
+      Gtk::Widget* widget = w.find_control(p.name);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(testing::FixedPosition(*widget),
+                std::make_pair(TwipsToPx(p.left, dpi1024), TwipsToPx(p.top, dpi1024)));
+      int width = 0, height = 0;
+      widget->get_size_request(width, height);
+      EXPECT_EQ(width, TwipsToPx(p.width, dpi1024));
+      EXPECT_EQ(height, TwipsToPx(p.height, dpi1024));
+    }
+    EXPECT_EQ(w.get_width(), TwipsToPx(14745, dpi1024));
+    EXPECT_EQ(w.get_height(), TwipsToPx(10680, dpi1024));
+  }
+  // Shown controls within their places, the radio panel's too, and the
+  // programme names whole on one line.
+  void ExpectNothingCut(MainWindow& w) {
+    w.Find();  // the find bar over the main pane, shown
+    w.find_bar().entry().set_text("みるね");
+    Pump(std::chrono::milliseconds(200));
+    ASSERT_TRUE(w.find_bar().shown());
+    EXPECT_GT(testing::ExpectWithinPlaces(w.fixed(), w.fixed()), 40);
+    w.FindClose();
+    const graphene_rect_t clear = Bounds(w, *w.find_control("commandMSGNoClear"));
+    const graphene_rect_t show = Bounds(w, *w.find_control("cmdShowSled"));
+    EXPECT_LE(clear.origin.x + clear.size.width, show.origin.x);
+    for (const char* name : {"Label21", "Label8", "Label16", "Label1", "Label22"}) {
+      auto* label = dynamic_cast<Gtk::Label*>(w.find_control(name));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->get_layout()->get_line_count(), 1) << name;
+      EXPECT_FALSE(label->get_layout()->is_ellipsized()) << name;
+    }
+    // The other stations' panel over the lower pane.
+    Click(w.button("cmdRadioOther"));
+    Pump(std::chrono::milliseconds(200));
+    Gtk::Widget* panel = w.find_control("frmRadio");
+    ASSERT_TRUE(panel && panel->get_visible());
+    EXPECT_GT(testing::ExpectWithinPlaces(*panel, w.fixed()), 6);
+    Click(w.button("cmdradioClose"));
+  }
+  void Show(MainWindow& w) {
+    w.present();
+    ASSERT_TRUE(WaitFor([&] { return w.get_width() > 0; }));
+    Pump(std::chrono::milliseconds(200));
+  }
+};
+
+class TextSizeTest : public TextSizeFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TextSizeTest, WindowOpensLaidOutForTheDesktopsDpi) {
+  const int dpi = GetParam();
+  testing::DesktopDpi desktop(dpi);
+  addresses_.ProgrammeNames = DefaultAddresses(app_dir()).ProgrammeNames;
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  Show(w);
+  ExpectPlacesAt(w, dpi * 1024);
+  ExpectNothingCut(w);
+  // The fonts grow as the places do: the window's text is nine tenths of
+  // the desktop's font, in pixels at this DPI.
+  EXPECT_NEAR(testing::FontPx(*w.find_control("textURL")),
+              0.9 * testing::DesktopFontPoints() * dpi / 72.0, 0.5);
+}
+
+TEST_P(TextSizeTest, ChangeOfTheDpiLaysTheRunningWindowOutAgain) {
+  const int dpi = GetParam();
+  testing::DesktopDpi desktop(96);
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  Show(w);
+  // A room button moves the banners: they follow at the new DPI too.
+  Click(w.button("cmdRoomRail"));
+  desktop.Set(dpi);
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() == Px(14745, dpi); }));
+  Pump(std::chrono::milliseconds(200));
+  ExpectPlacesAt(w, dpi * 1024);
+  EXPECT_EQ(testing::FixedPosition(*w.find_control("imgRail")),
+            std::make_pair(Px(kBannerShownLeft, dpi), Px(kBannerTop, dpi)));
+  int width = 0, height = 0;
+  w.find_control("imgRail")->get_size_request(width, height);
+  EXPECT_EQ(width, Px(2700, dpi));
+  ExpectNothingCut(w);
+  desktop.Set(96);
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() == 983; }));
+  ExpectPlacesAt(w, 96 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, TextSizeTest, ::testing::Values(96, 120, 144));
+
+// The fonts take the desktop's size; the places were made for a 10-point
+// font, so a larger one raises the layout's DPI in proportion (nothing is
+// cut) and a smaller one leaves the places as they are.
+struct FontCase {
+  const char* font;
+  int dpi;
+  double layout_dpi;
+};
+
+class DesktopFontTest : public TextSizeFixture, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(DesktopFontTest, FontsTakeTheDesktopsSizeAndThePlacesMakeRoomForIt) {
+  const FontCase& c = GetParam();
+  testing::DesktopDpi desktop(c.dpi);
+  testing::DesktopFont font("Sans 10");
+  addresses_.ProgrammeNames = DefaultAddresses(app_dir()).ProgrammeNames;
+  WriteStandardSettings();
+  CreateReadLog();
+  MainWindow& w = Start();
+  Show(w);
+  // Changed while the window is open.
+  font.Set(c.font);
+  const int layout1024 = static_cast<int>(std::lround(c.layout_dpi * 1024));
+  ASSERT_TRUE(WaitFor([&] { return w.get_width() == TwipsToPx(14745, layout1024); }))
+      << w.get_width();
+  Pump(std::chrono::milliseconds(200));
+  ExpectPlacesAt(w, layout1024);
+  ExpectNothingCut(w);
+  EXPECT_NEAR(testing::FontPx(*w.find_control("textURL")),
+              0.9 * testing::DesktopFontPoints() * c.dpi / 72.0, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, DesktopFontTest,
+                         ::testing::Values(FontCase{"Sans 11", 96, 105.6},
+                                           FontCase{"Sans 12", 120, 144},
+                                           FontCase{"Sans 9", 144, 144},
+                                           FontCase{"Sans 16px", 96, 115.2}));
+
+TEST(LayoutDpiTest, TheDesktopsDpiRaisedForAFontLargerThanTenPoints) {
+  const struct {
+    int xft_dpi1024;
+    double points;
+    int layout1024;
+  } cases[] = {
+      {96 * 1024, 10, 96 * 1024}, {144 * 1024, 10, 144 * 1024},
+      {-1, 10, 96 * 1024},        {0, 11, 108134},  // unset: 96 DPI
+      {96 * 1024, 9, 96 * 1024},  {120 * 1024, 12, 144 * 1024},
+      {96 * 1024, 0, 96 * 1024},  // a font without a size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xft_dpi1024) + " " + std::to_string(c.points));
+    EXPECT_EQ(LayoutDpi1024(c.xft_dpi1024, c.points), c.layout1024);
   }
 }
 

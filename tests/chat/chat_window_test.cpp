@@ -14,6 +14,7 @@
 #include "core/gtk_text.h"
 #include "settings/settings_file.h"
 #include "tests/chat/fake_datagram_socket.h"
+#include "tests/fakes/desktop_dpi.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"
 
@@ -418,6 +419,62 @@ TEST_F(ChatWindowTest, ConnectWaitsForTheNameLookupWithoutHoldingTheWindow) {
     EXPECT_EQ(StatusText(w).empty(), c.resolves);
   }
 }
+
+// At the desktop's text DPI the window and every place grow by DPI / 96,
+// whether the window opens at that DPI or the DPI changes while it is
+// open, and no shown control grows past its place.
+class ChatTextSizeTest : public ChatWindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void ExpectLaidOutAt(ChatWindow& w, int dpi) {
+    using testing::Px;
+    ASSERT_TRUE(WaitFor([&] { return w.get_width() == Px(7560, dpi); }));
+    testing::Pump(std::chrono::milliseconds(200));
+    // The status bar, the lowest control, rounds its top and its height on
+    // its own: it may end a pixel below the client area's rounded height.
+    EXPECT_NEAR(w.get_height(), Px(7200, dpi), 1);
+    const struct {
+      Gtk::Widget& widget;
+      int left, top, width, height;
+    } places[] = {
+        {w.THost, 2400, 90, 1920, 375},
+        {w.CBind, 4740, 90, 1020, 375},
+        {*w.LB.get_parent(), 120, 1140, 7320, 3420},  // the list's scrolled window
+        {w.TInput, 120, 5460, 7320, 375},
+        {w.CClose, 5880, 5940, 1560, 375},
+        {w.SB, 0, 6390, 7560, 810},
+    };
+    for (const auto& p : places) {
+      SCOPED_TRACE(p.widget.get_name().raw());
+      EXPECT_EQ(testing::FixedPosition(p.widget), std::make_pair(Px(p.left, dpi), Px(p.top, dpi)));
+      int width = 0, height = 0;
+      p.widget.get_size_request(width, height);
+      EXPECT_EQ(width, Px(p.width, dpi));
+      EXPECT_EQ(height, Px(p.height, dpi));
+    }
+    Gtk::Widget* fixed = w.get_child();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_GE(testing::ExpectWithinPlaces(*fixed, *fixed), 12);
+    EXPECT_NEAR(testing::FontPx(w.TInput), 0.9 * testing::DesktopFontPoints() * dpi / 72.0, 0.5);
+  }
+};
+
+TEST_P(ChatTextSizeTest, OpensLaidOutForTheDesktopsDpi) {
+  testing::DesktopDpi desktop(GetParam());
+  ChatWindow& w = Open();
+  w.present();
+  ExpectLaidOutAt(w, GetParam());
+}
+
+TEST_P(ChatTextSizeTest, ChangeOfTheDpiLaysTheOpenWindowOutAgain) {
+  testing::DesktopDpi desktop(96);
+  ChatWindow& w = Open();
+  w.present();
+  ExpectLaidOutAt(w, 96);
+  desktop.Set(GetParam());
+  ExpectLaidOutAt(w, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ChatTextSizeTest, ::testing::Values(96, 120, 144));
 
 }  // namespace
 }  // namespace mirune

@@ -16,6 +16,7 @@
 #include "core/layout.h"
 #include "settings/settings_file.h"
 #include "settings/settings_part.h"
+#include "tests/fakes/desktop_dpi.h"
 #include "tests/fakes/find_widget.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"
@@ -324,15 +325,25 @@ int BoxHeightInDialogStyle() {
   return nat;
 }
 
-// Every opening builds a new dialog: each takes its style sheet away again
-// when it goes, so openings do not pile style sheets up on the display.
-TEST_F(SettingsDialogTest, AClosedDialogLeavesNoStyleBehind) {
-  const int plain = BoxHeightInDialogStyle();
+// The dialog's style is part of the program's one style sheet, added to the
+// display once: it stays when a dialog closes, and the next opening adds
+// nothing (openings do not pile style sheets up on the display).
+TEST_F(SettingsDialogTest, TheStyleComesFromTheProgramsOneStyleSheet) {
+  int open_height = 0;
   {
     SettingsDialog d(fx_.path(""), fx_.state.poster);
-    EXPECT_LT(BoxHeightInDialogStyle(), plain);
+    open_height = BoxHeightInDialogStyle();
   }
-  EXPECT_EQ(BoxHeightInDialogStyle(), plain);
+  EXPECT_EQ(BoxHeightInDialogStyle(), open_height);
+  for (int i = 0; i < 3; ++i) SettingsDialog again(fx_.path(""), fx_.state.poster);
+  EXPECT_EQ(BoxHeightInDialogStyle(), open_height);
+  // Compact boxes: one text line, less than an entry's usual height.
+  Gtk::Window plain;
+  Gtk::Entry e;
+  plain.set_child(e);
+  int min = 0, nat = 0, min_base = 0, nat_base = 0;
+  e.measure(Gtk::Orientation::VERTICAL, -1, min, nat, min_base, nat_base);
+  EXPECT_LT(open_height, nat);
 }
 
 TEST_F(SettingsDialogTest, OpenDialogOutlivesTheMainWindow) {
@@ -386,6 +397,69 @@ TEST_F(SettingsDialogTest, ClientAreaAndControlsKeepTheirSize) {
   }
   EXPECT_GE(checked, 8);
 }
+
+// At the desktop's text DPI the client area and every place grow by
+// DPI / 96, whether the dialog opens at that DPI or the DPI changes while
+// it is open, and still no button or box grows past its place.
+class SettingsTextSizeTest : public SettingsDialogTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void ExpectLaidOutAt(SettingsDialog& d, int dpi) {
+    using testing::Px;
+    ASSERT_TRUE(testing::WaitFor([&] { return d.get_width() == Px(6720, dpi); }));
+    testing::Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(d.get_height(), Px(3105, dpi));
+    const struct {
+      const char* name;
+      int left, top, width, height;
+    } places[] = {
+        {"cmdSetteiClose", 360, 2640, 1695, 375}, {"Command1", 2520, 2640, 1695, 375},
+        {"txtName", 1200, 480, 2895, 270},        {"txtURL", 1200, 1560, 5175, 270},
+        {"Label9", 240, 840, 1095, 255},
+    };
+    for (const auto& p : places) {
+      SCOPED_TRACE(p.name);
+      Gtk::Widget& w = Get<Gtk::Widget>(d, p.name);
+      EXPECT_EQ(testing::FixedPosition(w), std::make_pair(Px(p.left, dpi), Px(p.top, dpi)));
+      int width = 0, height = 0;
+      w.get_size_request(width, height);
+      EXPECT_EQ(width, Px(p.width, dpi));
+      EXPECT_EQ(height, Px(p.height, dpi));
+    }
+    Gtk::Widget* layout = d.get_child();
+    ASSERT_NE(layout, nullptr);
+    // As at 96 DPI, a caption may run into the empty space around it.
+    EXPECT_GE(testing::ExpectWithinPlaces(*layout, *layout,
+                                          [](Gtk::Widget& w) {
+                                            return dynamic_cast<Gtk::Label*>(&w) &&
+                                                   w.get_name() != "lblMessage";
+                                          }),
+              7);
+    for (Gtk::Widget* c = layout->get_first_child(); c; c = c->get_next_sibling()) {
+      graphene_rect_t r;
+      ASSERT_TRUE(gtk_widget_compute_bounds(c->gobj(), layout->gobj(), &r));
+      EXPECT_LE(r.origin.y + r.size.height, Px(3105, dpi)) << c->get_name().raw();
+    }
+    EXPECT_NEAR(testing::FontPx(Get(d, "txtName")), 0.9 * testing::DesktopFontPoints() * dpi / 72.0,
+                0.5);
+  }
+};
+
+TEST_P(SettingsTextSizeTest, OpensLaidOutForTheDesktopsDpi) {
+  testing::DesktopDpi desktop(GetParam());
+  WriteIni(kFile);
+  ExpectLaidOutAt(Open(), GetParam());
+}
+
+TEST_P(SettingsTextSizeTest, ChangeOfTheDpiLaysTheOpenDialogOutAgain) {
+  testing::DesktopDpi desktop(96);
+  WriteIni(kFile);
+  SettingsDialog& d = Open();
+  ExpectLaidOutAt(d, 96);
+  desktop.Set(GetParam());
+  ExpectLaidOutAt(d, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, SettingsTextSizeTest, ::testing::Values(96, 120, 144));
 
 }  // namespace
 }  // namespace mirune
