@@ -6,9 +6,10 @@
 
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/app_files.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "listing/search_query.h"
+#include "core/search_query.h"
 
 namespace mirune {
 namespace {
@@ -61,14 +62,14 @@ void ListingPart::cmdList_Click() {
 
   if (c.Text5) SetText(*c.Text5, st.para0);
   st.status = u"list";
-  if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + u"wb2_default.htm");
+  if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + kHelpAfterListPage);
   for (Gtk::Entry* box : {c.textMSGNo, c.txtLastCommentNo, c.txtAllComment}) {
     if (box) SetText(*box, u" ");
   }
   const int room = RoomIndex(st.para0);
   if (room >= 0 && c.shpChk[room]) c.shpChk[room]->set_fill(kDarkBlue);
 
-  if (c.WB1) c.WB1->Navigate(a.HomeBaseUrl + u"wait_hiko.htm");
+  if (c.WB1) c.WB1->Navigate(a.HomeBaseUrl + kHelpWaitingPage);
   if (c.textURL) SetText(*c.textURL, u"");
   if (c.textMSGNo) SetText(*c.textMSGNo, u"");
   st.surl.clear();
@@ -165,7 +166,7 @@ void ListingPart::Finish(bool built) {
     if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
   } else {
     if (wb1) {
-      if (wb1->LocationURL() == ctx_.addresses.HomeBaseUrl + u"wait_hiko.htm") {
+      if (wb1->LocationURL() == ctx_.addresses.HomeBaseUrl + kHelpWaitingPage) {
         wb1->GoBack();
       } else {
         wb1->Stop();  // the waiting page has not shown yet

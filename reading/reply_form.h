@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "core/app_files.h"  // kReplyFormFileName
+
 namespace mirune {
 
 // The text on a thread page that can be answered.
 inline constexpr char16_t kReplyMarker[] = u"投稿番号";
-inline constexpr char kReplyFormFileName[] = "comment.htm";
 
 struct ReplyFormValues {
   std::u16string bbs_base;  // the BBS's base address

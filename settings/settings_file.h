@@ -9,10 +9,10 @@
 #include <string>
 
 #include "common/last_access.h"
+#include "core/app_files.h"  // kSettingsFileName
 
 namespace mirune {
 
-inline constexpr char kSettingsFileName[] = "mirune.ini";
 inline constexpr int kSettingsLines = 5;
 
 // Placeholders that stand for settings that cannot be read.
