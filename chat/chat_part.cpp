@@ -38,11 +38,7 @@ void ChatPart::commandChat_Click() {
   }
   auto* window =
       new ChatWindow(ctx_.state.Path_Name, clock_, make_socket_(), FromUtf8(helper_path_));
-  *open_ = window;
-  window->signal_hide().connect([open = open_, window] {
-    *open = nullptr;
-    delete window;
-  });
+  AdoptUntilClosed(open_, window);
   if (ctx_.app) ctx_.app->add_window(*window);
   window->present();
 }
