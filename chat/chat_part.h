@@ -19,7 +19,9 @@ namespace mirune {
 
 class ChatPart {
  public:
-  explicit ChatPart(PartContext ctx);
+  // `helper_path`: this copy's port helper (AppFolders::helper_path),
+  // asked for ports below 1024 and named in the advice when one is refused.
+  ChatPart(PartContext ctx, std::string helper_path);
   // Builds this part's controls into the main window's fixed layout.
   void Build(Gtk::Fixed& fixed);
 

@@ -20,6 +20,7 @@
 
 #include "chat/chat_messages.h"
 #include "common/app_dir.h"
+#include "core/install_layout.h"
 #include "platform/bind_helper_client.h"
 #include "platform/bind_helper_protocol.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Helper() { return ExecutableDir() + "mirune-bind-helper"; }
+std::string Helper() { return ExecutableDir() + MIRUNE_BIND_HELPER_NAME; }
 
 // Runs `argv`; the exit status (or -1) and what it printed.
 struct Ran {

@@ -31,7 +31,7 @@ class ChatPartTest : public ::testing::Test {
   }
 
   testing::MainFixture main_{"chatpart"};
-  ChatPart part_{main_.context()};
+  ChatPart part_{main_.context(), {}};
   int sockets_made_ = 0;
 };
 
@@ -100,7 +100,7 @@ TEST_F(ChatPartTest, AClosedWindowIsDeletedOnlyAfterItsCloseHasReturned) {
 }
 
 TEST_F(ChatPartTest, ChatWindowOutlivesTheMainWindowsPart) {
-  auto part = std::make_unique<ChatPart>(main_.context());
+  auto part = std::make_unique<ChatPart>(main_.context(), std::string());
   part->SetSocketFactory([] { return std::make_unique<testing::FakeDatagramSocket>(); });
   part->commandChat_Click();
   ChatWindow* window = part->formChat();
