@@ -37,10 +37,10 @@ namespace {
 // A folder given by the caller (tests) is used like a portable copy's.
 AppFolders ResolveFolders(const std::string& app_dir) {
   if (app_dir.empty()) return LocateAppFolders(ExecutableDir(), g_get_user_data_dir());
-  AppFolders f;
+  AppFolders f = LocateAppFolders(ExecutableDir(), g_get_user_data_dir());
+  f.installed = false;
   f.data_dir = WithTrailingSlash(app_dir);
   f.help_dir = f.data_dir + kHelpFolderName;
-  f.helper_path = ExecutableDir() + MIRUNE_BIND_HELPER_NAME;
   return f;
 }
 
@@ -152,7 +152,7 @@ void MainWindow::BuildParts() {
   watch_ = std::make_unique<WatchPart>(ctx);
   clipboard_part_ = std::make_unique<ClipboardPart>(ctx);
   settings_ = std::make_unique<SettingsPart>(ctx);
-  chat_ = std::make_unique<ChatPart>(ctx);
+  chat_ = std::make_unique<ChatPart>(ctx, folders_.helper_path);
   radio_ = std::make_unique<RadioPart>(ctx);
   listing_->Build(fixed_);
   reading_->Build(fixed_);
