@@ -1,6 +1,5 @@
 // みるね: the reader's entry point. One copy runs at a time: a second start
 // brings the running copy's main window forward and ends.
-#include <curl/curl.h>
 #include <glib.h>
 #include <gtkmm/application.h>
 #include <sys/stat.h>
@@ -33,7 +32,6 @@ int main(int argc, char** argv) {
   // with: the folders 0700, the files 0600 at most.
   umask(077);
   mirune::PreferCairoRenderer();
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {
     auto app = Gtk::Application::create(MIRUNE_APP_ID, ApplicationFlags());
@@ -52,6 +50,5 @@ int main(int argc, char** argv) {
     // and the chat window may outlive the main window.
     status = app->make_window_and_run<mirune::MainWindow>(argc, argv, options);
   }
-  curl_global_cleanup();
   return status;
 }

@@ -16,6 +16,7 @@
 #include "common/app_dir.h"
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/app_files.h"
 #include "core/gtk_text.h"
 #include "core/install_layout.h"
 #include "core/room_table.h"
@@ -40,10 +41,10 @@ AppFolders ResolveFolders(const std::string& app_dir) {
   if (app_dir.empty()) {
     return LocateAppFolders(ExecutableDir(), g_get_user_data_dir(), g_get_user_cache_dir());
   }
-  AppFolders f;
+  AppFolders f = LocateAppFolders(ExecutableDir(), g_get_user_data_dir(), g_get_user_cache_dir());
+  f.installed = false;
   f.data_dir = WithTrailingSlash(app_dir);
-  f.help_dir = f.data_dir + "help/";
-  f.helper_path = ExecutableDir() + MIRUNE_BIND_HELPER_NAME;
+  f.help_dir = f.data_dir + kHelpFolderName;
   PlaceEngineBeside(f);
   return f;
 }
@@ -52,7 +53,7 @@ AppFolders ResolveFolders(const std::string& app_dir) {
 // reads) and, with the help pages' folder when that is local, the only
 // local pages a page may send a pane to.
 LocalPages OwnFiles(const std::string& app_dir) {
-  return LocalPages{{app_dir + "wb1.htm", app_dir + kReplyFormFileName}, {}};
+  return LocalPages{{ListPagePath(app_dir), ReplyFormPath(app_dir)}, {}};
 }
 
 LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
@@ -62,10 +63,9 @@ LocalPages OwnPages(const std::string& app_dir, const Addresses& addresses) {
   return pages;
 }
 
-// A first start lists the threads of the last week, and shows this page in
-// the lower pane.
+// A first start lists the threads of the last week (and shows the first-run
+// page in the lower pane).
 constexpr int kFirstRunDays = 7;
-constexpr char16_t kFirstRunPage[] = u"firstrun.htm";
 
 constexpr int kClientWidthTwips = 14745;   // 983 pixels at 96 DPI
 constexpr int kClientHeightTwips = 10680;  // 712 pixels at 96 DPI
@@ -179,7 +179,7 @@ void MainWindow::BuildParts() {
   watch_ = std::make_unique<WatchPart>(ctx);
   clipboard_part_ = std::make_unique<ClipboardPart>(ctx);
   settings_ = std::make_unique<SettingsPart>(ctx);
-  chat_ = std::make_unique<ChatPart>(ctx);
+  chat_ = std::make_unique<ChatPart>(ctx, folders_.helper_path);
   radio_ = std::make_unique<RadioPart>(ctx);
   listing_->Build(fixed_);
   reading_->Build(fixed_);
@@ -298,7 +298,7 @@ bool MainWindow::StartUp() {
   }
   // The read logs and the update log live in log/; it is made here once,
   // whatever happens to the rest of start-up.
-  EnsureDirectory(state_.Path_Name + "log");
+  EnsureDirectory(LogFolderPath(state_.Path_Name));
   RemoveLeftovers();
   SetText(*controls_.textIP, FromUtf8(LocalIpv4()));
   // The window's place on the screen belongs to the window manager; with
@@ -313,32 +313,22 @@ bool MainWindow::StartUp() {
   if (first_run) {
     state_.last_access = LastAccess::FromDateTime(DaysBefore(clock_->Now(), kFirstRunDays));
   }
-  WB1_->Navigate(addresses_.HomeBaseUrl + u"index.htm");
-  WB2_->Navigate(addresses_.HomeBaseUrl + (first_run ? kFirstRunPage : u"index2.htm"));
+  WB1_->Navigate(addresses_.HomeBaseUrl + kHelpIndexPage);
+  WB2_->Navigate(addresses_.HomeBaseUrl + (first_run ? kHelpFirstRunPage : kHelpLowerPage));
   // Filling the box runs its change handler, which copies the text back.
   if (controls_.textLast_Access) SetText(*controls_.textLast_Access, state_.last_access.ToText());
   state_.para0 = kRoomTable[kHikoshima].key;
   state_.para2 = RoomBaseUrl(addresses_.BbsBaseUrl, kHikoshima);
   state_.update = true;
   // Probe of the default room's read log: a missing file fails start-up.
-  std::ifstream probe(state_.Path_Name + "log/hikoshima.log", std::ios::binary);
+  std::ifstream probe(ReadLogPath(state_.Path_Name, kRoomTable[kHikoshima].key), std::ios::binary);
   return settings_read && static_cast<bool>(probe);
 }
 
 // A write cut short (a kill, a power cut) can leave its temporary file
 // beside the reader's own files; they are removed before any is used.
 // Files of other names are never touched.
-void MainWindow::RemoveLeftovers() {
-  const std::string& dir = state_.Path_Name;
-  std::vector<std::string> files = {dir + kSettingsFileName, dir + kReplyFormFileName,
-                                    listing_->ListPagePath(), UpdateLogPath(dir),
-                                    dir + kStateFileName};
-  for (const RoomRow& room : kRoomTable) files.push_back(ReadLogPath(dir, room.key));
-  if (aids_home_) {
-    for (const std::string& f : aids_home_->Files()) files.push_back(f);
-  }
-  RemoveWriteLeftovers(files);
-}
+void MainWindow::RemoveLeftovers() { RemoveWriteLeftovers(OwnFilePaths(state_.Path_Name)); }
 
 void MainWindow::StartUpFallback() { state_.poster->Set(PlaceholderFields()); }
 

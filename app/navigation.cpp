@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
 #include "app/progress.h"
+#include "core/app_files.h"
 #include "core/gtk_text.h"
 
 namespace mirune {
@@ -41,22 +42,22 @@ void NavigationCommands::commandStop_Click() {
 
 void NavigationCommands::commandCT_Click() {
   ctx_.controls.WB1->Navigate(ctx_.addresses.BbsBaseUrl);
-  ctx_.controls.WB2->Navigate(ctx_.addresses.HomeBaseUrl + u"index2.htm");
+  ctx_.controls.WB2->Navigate(ctx_.addresses.HomeBaseUrl + kHelpLowerPage);
 }
 
 void NavigationCommands::commandHowtouse_Click() {
   ctx_.controls.WB2->SetVisible(true);
-  ctx_.controls.WB2->Navigate(ctx_.addresses.HomeBaseUrl + u"index.htm");
+  ctx_.controls.WB2->Navigate(ctx_.addresses.HomeBaseUrl + kHelpIndexPage);
 }
 
 void NavigationCommands::commandChat2_Click() {
-  ctx_.controls.WB1->Navigate(ctx_.addresses.HomeBaseUrl + u"chat.htm");
-  ctx_.controls.WB2->Navigate(ctx_.addresses.HomeBaseUrl + u"white.htm");
+  ctx_.controls.WB1->Navigate(ctx_.addresses.HomeBaseUrl + kHelpChatPage);
+  ctx_.controls.WB2->Navigate(ctx_.addresses.HomeBaseUrl + kBlankPage);
 }
 
 void NavigationCommands::commandSearch_Click() {
-  ctx_.controls.WB1->Navigate(ctx_.addresses.SearchHelperUrl + u"search.htm");
-  ctx_.controls.WB2->Navigate(ctx_.addresses.SearchHelperUrl + u"white.htm");
+  ctx_.controls.WB1->Navigate(ctx_.addresses.SearchHelperUrl + kSearchPage);
+  ctx_.controls.WB2->Navigate(ctx_.addresses.SearchHelperUrl + kBlankPage);
 }
 
 void NavigationCommands::WB1_ProgressChange(std::int32_t progress, std::int32_t progress_max) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cp932.h"
+#include "common/utf.h"
 
 namespace mirune {
 
@@ -51,7 +52,10 @@ std::u16string ChatErrorText(const ChatError& error, std::u16string_view program
     case Kind::kPermissionDenied:
       return Concat(
           {u"ポート", PortText(error.port),
-           u"を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep ", program_path,
+           u"を使う権限がありません。端末で「sudo adduser $USER "
+           u"mirune」を実行してログインし直すか、"
+           u"「sudo setcap cap_net_bind_service=+ep ",
+           program_path,
            u"」を実行するか、すべての利用者に許すなら「sudo sysctl "
            u"net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
            u"してください"});
@@ -72,10 +76,7 @@ Datagram DatagramOf(std::u16string_view text) {
   EncodeResult enc = EncodeCp932(text);
   if (!enc.ok) {
     std::size_t i = enc.bad_index;
-    std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
-                     text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-                        ? 2
-                        : 1;
+    const std::size_t n = CharacterUnitsAt(text, i);
     d.error = {ChatError::Kind::kUnencodable, 0, std::u16string(text.substr(i, n))};
     return d;
   }

@@ -1,24 +1,15 @@
 #include "chat/chat_part.h"
 
-#include "common/app_dir.h"
 #include "common/utf.h"
-#include "core/app_folders.h"
 #include "core/commands.h"
 #include "core/layout.h"
 #include "platform/gio_datagram_socket.h"
 
 namespace mirune {
 
-namespace {
-
-// The port helper of this copy, named in the advice when a port is refused.
-std::string HelperPath() { return LocateAppFolders(ExecutableDir(), {}).helper_path; }
-
-}  // namespace
-
-ChatPart::ChatPart(PartContext ctx)
+ChatPart::ChatPart(PartContext ctx, std::string helper_path)
     : ctx_(ctx),
-      helper_path_(HelperPath()),
+      helper_path_(std::move(helper_path)),
       make_socket_([helper = helper_path_] { return std::make_unique<GioDatagramSocket>(helper); }),
       clock_(std::make_shared<SystemClock>()) {}
 
@@ -38,11 +29,7 @@ void ChatPart::commandChat_Click() {
     return;
   }
   auto* window = new ChatWindow(ctx_.state.poster, clock_, make_socket_(), FromUtf8(helper_path_));
-  *open_ = window;
-  window->signal_hide().connect([open = open_, window] {
-    *open = nullptr;
-    delete window;
-  });
+  AdoptUntilClosed(open_, window);
   if (ctx_.app) ctx_.app->add_window(*window);
   window->present();
 }

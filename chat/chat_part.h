@@ -13,12 +13,15 @@
 #include "chat/chat_window.h"
 #include "core/datagram_socket.h"
 #include "core/main_state.h"
+#include "core/window_lifetime.h"
 
 namespace mirune {
 
 class ChatPart {
  public:
-  explicit ChatPart(PartContext ctx);
+  // `helper_path`: this copy's port helper (AppFolders::helper_path),
+  // asked for ports below 1024 and named in the advice when one is refused.
+  ChatPart(PartContext ctx, std::string helper_path);
   // Builds this part's controls into the main window's fixed layout.
   void Build(Gtk::Fixed& fixed);
 
@@ -41,9 +44,8 @@ class ChatPart {
   std::string helper_path_;  // the port helper, asked for ports below 1024
   SocketFactory make_socket_;
   std::shared_ptr<const Clock> clock_;
-  // Shared with the open window's hide handler, which may run after this
-  // part is gone.
-  std::shared_ptr<ChatWindow*> open_ = std::make_shared<ChatWindow*>(nullptr);
+  // The open window, deleted once closed (core/window_lifetime.h).
+  OpenWindow<ChatWindow> open_ = NoOpenWindow<ChatWindow>();
 };
 
 }  // namespace mirune

@@ -1,9 +1,12 @@
 #include "clipboard/clipboard_logic.h"
 
+#include "common/text_lines.h"
+#include "core/app_files.h"
+
 namespace mirune {
 
 namespace {
-constexpr std::u16string_view kListPage = u"wb1.htm";
+constexpr std::u16string_view kListPage = kListPageName;
 constexpr std::u16string_view kSlink = u"_slink";
 constexpr std::size_t kThreadChars = 7;
 }  // namespace

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/utf.h"
+
 namespace mirune {
 namespace {
 
@@ -73,7 +75,7 @@ class EncodeTable {
   EncodeTable() : codes_(0x10000) {
     Iconv conv("CP932", "UTF-16LE");
     for (std::uint32_t c = 0; c < 0x10000; ++c) {
-      if (c >= 0xD800 && c <= 0xDFFF) continue;  // a surrogate alone is no character
+      if (IsSurrogate(static_cast<char16_t>(c))) continue;  // a surrogate alone is no character
       if (c < 0x80) {
         codes_[c] = {static_cast<char>(c), 0};
         continue;

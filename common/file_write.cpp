@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "common/cp932.h"
 
@@ -23,24 +22,12 @@ constexpr int kTmpRandomChars = 6;
 constexpr std::string_view kTmpAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-std::string RandomSuffix() {
-  static thread_local std::mt19937 gen{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kTmpAlphabet.size() - 1);
-  std::string s;
-  for (int i = 0; i < kTmpRandomChars; ++i) s += kTmpAlphabet[pick(gen)];
-  return s;
-}
-
-// Creates the temporary file beside `path` with its final mode (open()
-// applies the umask to it), trying fresh names while one is taken.
+// Creates the temporary file beside `path` with its final mode (the umask
+// applies to it): GLib's g_mkstemp_full puts kTmpRandomChars letters and
+// digits in place of the X's and tries fresh names while one is taken.
 int CreateTemporary(const std::string& path, mode_t mode, std::string& tmp_path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tmp_path = path + std::string(kTmpInfix) + RandomSuffix();
-    int fd = open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+  tmp_path = path + std::string(kTmpInfix) + std::string(kTmpRandomChars, 'X');
+  return g_mkstemp_full(tmp_path.data(), O_WRONLY | O_CLOEXEC, static_cast<int>(mode));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -7,9 +7,6 @@
 namespace mirune {
 namespace {
 
-constexpr bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Calls `convert` on each NUL-free piece of `text` and appends a NUL between
 // the pieces: GLib's conversions end at a NUL.
 template <typename Out, typename In, typename Convert>
@@ -33,9 +30,9 @@ Out AroundNuls(In text, Convert convert) {
 std::string ToUtf8(std::u16string_view text) {
   std::u16string units(text);
   for (std::size_t i = 0; i < units.size(); ++i) {
-    if (IsHigh(units[i]) && i + 1 < units.size() && IsLow(units[i + 1])) {
+    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
       ++i;
-    } else if (IsHigh(units[i]) || IsLow(units[i])) {
+    } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
       units[i] = 0xFFFD;
     }
   }

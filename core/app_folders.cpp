@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "common/app_dir.h"
+#include "common/utf.h"
+#include "core/app_files.h"
 #include "core/install_layout.h"
 
 namespace mirune {
@@ -28,7 +30,7 @@ AppFolders LocateAppFolders(const std::string& exe_dir, const std::string& user_
   const fs::path installed_help = bin / MIRUNE_HELP_FROM_BIN;
   std::error_code ec;
   AppFolders f;
-  f.installed = fs::is_regular_file(installed_help / "index.htm", ec);
+  f.installed = fs::is_regular_file(installed_help / ToUtf8(kHelpIndexPage), ec);
   if (f.installed) {
     f.data_dir = Normal(fs::path(user_data_home) / "mirune");
     f.help_dir = Normal(installed_help);
@@ -37,7 +39,7 @@ AppFolders LocateAppFolders(const std::string& exe_dir, const std::string& user_
     f.engine_cache_dir = Normal(fs::path(user_cache_home) / "mirune");
   } else {
     f.data_dir = WithTrailingSlash(exe_dir);
-    f.help_dir = f.data_dir + "help/";
+    f.help_dir = f.data_dir + kHelpFolderName;
     f.helper_path = f.data_dir + MIRUNE_BIND_HELPER_NAME;
     PlaceEngineBeside(f);
   }

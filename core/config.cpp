@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "common/utf.h"
+#include "core/app_files.h"
 #include "core/config_defaults.h"
 
 namespace mirune {
@@ -41,7 +42,7 @@ Addresses DefaultAddresses(const std::string& app_dir, const std::string& help_d
   a.BbsBaseUrl = U(MIRUNE_DEFAULT_BBS_BASE_URL);
   a.HomeBaseUrl = U(MIRUNE_DEFAULT_HOME_BASE_URL);
   if (a.HomeBaseUrl.empty())
-    a.HomeBaseUrl = FileUri(help_dir.empty() ? app_dir + "help/" : help_dir);
+    a.HomeBaseUrl = FileUri(help_dir.empty() ? app_dir + kHelpFolderName : help_dir);
   a.SearchHelperUrl = U(MIRUNE_DEFAULT_SEARCH_HELPER_URL);
   a.RadioBaseUrl = U(MIRUNE_DEFAULT_RADIO_BASE_URL);
   for (int d = 0; d < 10; ++d) {

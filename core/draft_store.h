@@ -7,9 +7,10 @@
 #include <map>
 #include <string>
 
+#include "core/app_files.h"
+
 namespace mirune {
 
-inline constexpr char kDraftsFileName[] = "drafts.ini";
 // A draft left this long is dropped when the reader starts.
 inline constexpr std::int64_t kDraftKeepSeconds = 30LL * 24 * 60 * 60;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace mirune {
+#include "core/app_files.h"
 
-inline constexpr char kMuteListFileName[] = "mute.ini";
+namespace mirune {
 
 class MuteList {
  public:

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace mirune {
+#include "core/app_files.h"
 
-inline constexpr char kStateFileName[] = "state.ini";
+namespace mirune {
 
 // The main pane's remembered zoom level in the state file of `data_dir`
 // (which ends in "/"); nullopt when the file or the key is missing or

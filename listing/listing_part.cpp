@@ -6,10 +6,11 @@
 
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/app_files.h"
 #include "core/commands.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "listing/search_query.h"
+#include "core/search_query.h"
 
 namespace mirune {
 namespace {
@@ -77,7 +78,7 @@ void ListingPart::cmdList_Click() {
 
   if (c.Text5) SetText(*c.Text5, st.para0);
   st.status = PageOrigin::kList;
-  if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + u"wb2_default.htm");
+  if (c.WB2) c.WB2->Navigate(a.HomeBaseUrl + kHelpAfterListPage);
   for (Gtk::Entry* box : {c.textMSGNo, c.txtLastCommentNo, c.txtAllComment}) {
     if (box) SetText(*box, u" ");
   }
@@ -189,7 +190,6 @@ void ListingPart::Finish(bool built) {
   if (built) {
     if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
   } else {
-    LeaveWaitingPage();
     // No list page comes to take the flag.
     if (ctx_.state.status == PageOrigin::kList) ctx_.state.status = PageOrigin::kOther;
   }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/app_files.h"
 #include "core/main_state.h"
 #include "core/paint_pacer.h"
 #include "listing/list_page.h"
@@ -62,11 +63,11 @@ class ListingPart {
   Gtk::CheckButton& chkSaikin() { return chkSaikin_; }
 
   // Where the list page is written.
-  std::string ListPagePath() const { return ctx_.state.Path_Name + "wb1.htm"; }
+  std::string ListPagePath() const { return mirune::ListPagePath(ctx_.state.Path_Name); }
   // The page WB1 shows while the list is made; panes step over it in their
   // history.
   static std::u16string WaitingPageAddress(const Addresses& addresses) {
-    return addresses.HomeBaseUrl + u"wait_hiko.htm";
+    return addresses.HomeBaseUrl + kHelpWaitingPage;
   }
 
  private:

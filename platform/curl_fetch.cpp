@@ -51,14 +51,21 @@ struct Sink {
   bool overflow = false;
 };
 
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+// Called by curl (C): nothing may be thrown through it. Returning less
+// than was given makes curl fail the transfer.
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* sink = static_cast<Sink*>(user);
   std::size_t n = size * count;
   if (sink->body.size() + n > sink->cap) {
     sink->overflow = true;
-    return 0;  // makes curl fail the transfer
+    return 0;
   }
-  sink->body.append(data, n);
+  try {
+    sink->body.append(data, n);
+  } catch (const std::exception& e) {
+    g_warning("fetch: the body could not be kept: %s", e.what());
+    return 0;
+  }
   return n;
 }
 
@@ -158,20 +165,34 @@ std::optional<std::string> Transfer(CurlFetch::Job& job) {
   return std::move(sink.body);
 }
 
-gboolean DeliverJob(gpointer data) {
+// A GLib source callback (C): the handler's exception stops here, logged.
+gboolean DeliverJob(gpointer data) noexcept {
   auto& job = *static_cast<std::shared_ptr<CurlFetch::Job>*>(data);
-  if (std::shared_ptr<FetchHandle::Pending> pending = job->pending.lock()) {
-    pending->Deliver(std::move(job->body));
+  try {
+    if (std::shared_ptr<FetchHandle::Pending> pending = job->pending.lock()) {
+      pending->Deliver(std::move(job->body));
+    }
+  } catch (const std::exception& e) {
+    g_warning("fetch of %s: its handler failed: %s", job->url.c_str(), e.what());
+  } catch (...) {
+    g_warning("fetch of %s: its handler failed", job->url.c_str());
   }
   return G_SOURCE_REMOVE;
 }
 
 void DropJob(gpointer data) { delete static_cast<std::shared_ptr<CurlFetch::Job>*>(data); }
 
-void RunJob(std::shared_ptr<CurlFetch::Job> job) {
-  std::optional<std::string> bytes = job->refused ? std::nullopt : Transfer(*job);
-  if (!job->abort) {
+// The worker thread's body: nothing leaves it. A transfer or decoding that
+// throws fails this one fetch (its handler gets no page), logged.
+void RunJob(std::shared_ptr<CurlFetch::Job> job) noexcept {
+  try {
+    std::optional<std::string> bytes = job->refused ? std::nullopt : Transfer(*job);
     if (bytes) job->body = DecodeCp932(*bytes);
+  } catch (const std::exception& e) {
+    g_warning("fetch of %s failed: %s", job->url.c_str(), e.what());
+    job->body.reset();
+  }
+  if (!job->abort) {
     GSource* source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(source, DeliverJob, new std::shared_ptr<CurlFetch::Job>(job), DropJob);
@@ -183,9 +204,19 @@ void RunJob(std::shared_ptr<CurlFetch::Job> job) {
 
 }  // namespace
 
+// libcurl's global state is set up once per process, on the first fetcher
+// (on the main thread, before any transfer), and kept until the process
+// ends: a fetcher going away never tears it down under another one.
+void CurlFetch::InitLibcurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) g_warning("libcurl could not start");
+  });
+}
+
 CurlFetch::CurlFetch(Limits limits, LocalPages own_files)
     : limits_(limits), own_files_(std::move(own_files)) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  InitLibcurlOnce();
 }
 
 std::string EscapeFetchAddress(std::string_view utf8_address) {
@@ -210,7 +241,6 @@ CurlFetch::~CurlFetch() {
   for (Worker& w : workers_) {
     if (w.thread.joinable()) w.thread.join();
   }
-  curl_global_cleanup();
 }
 
 void CurlFetch::Reap() {
@@ -234,10 +264,13 @@ FetchHandle CurlFetch::Start(const std::u16string& address, FetchHandle::Done do
   job->limits = limits_;
   job->pending = pending;
   job->context = g_main_context_ref_thread_default();
+  // The worker's place in the list is made before its thread starts, so
+  // a running thread is always in the list (and joined by the destructor).
   try {
-    std::thread thread(RunJob, job);
-    workers_.push_back(Worker{job, std::move(thread)});
-  } catch (const std::system_error& e) {
+    workers_.push_back(Worker{job, std::thread()});
+    workers_.back().thread = std::thread(RunJob, job);
+  } catch (const std::exception& e) {
+    if (!workers_.empty() && workers_.back().job == job) workers_.pop_back();
     g_warning("fetch of %s: no worker thread: %s", job->url.c_str(), e.what());
     pending->Deliver(std::nullopt);
     return handle;

@@ -52,6 +52,7 @@ class CurlFetch : public PageFetch {
   struct Job;
 
  private:
+  static void InitLibcurlOnce();
   void Reap();
   // True (and logged) for a local file that is not one of the reader's own.
   bool Refuses(const std::string& address) const;

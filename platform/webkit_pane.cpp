@@ -11,6 +11,7 @@
 #include "common/cp932.h"
 #include "common/utf.h"
 #include "core/config.h"
+#include "platform/guarded_callback.h"
 #include "platform/pane_failure.h"
 #include "platform/pane_uri.h"
 
@@ -139,7 +140,7 @@ struct WebKitPane::Handlers {
     }
     WebKitWebResource* resource = read->resource;
     GCancellable* cancellable = read->pane->cancellable_;
-    webkit_web_resource_get_data(resource, cancellable, DataReady, read.release());
+    webkit_web_resource_get_data(resource, cancellable, Guarded<&DataReady>, read.release());
   }
 
   static void DataReady(GObject* source, GAsyncResult* result, gpointer data) {
@@ -235,6 +236,21 @@ struct WebKitPane::Handlers {
     return true;
   }
 
+  // A request whose check failed is refused, never left to the engine's
+  // default.
+  static gboolean DecidePolicyOrIgnore(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer data) noexcept {
+    try {
+      return DecidePolicy(view, decision, type, data);
+    } catch (const std::exception& e) {
+      g_warning("a page's request is refused: its check failed: %s", e.what());
+    } catch (...) {
+      g_warning("a page's request is refused: its check failed");
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, gpointer data) {
     auto* pane = static_cast<WebKitPane*>(data);
@@ -310,14 +326,17 @@ WebKitPane::WebKitPane(Options options) : options_(std::move(options)) {
   g_object_unref(settings);
   g_object_ref_sink(view_);
   gtk_widget_set_name(GTK_WIDGET(view_), options_.name.c_str());
-  g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::LoadChanged), this);
-  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Handlers::Progress), this);
-  g_signal_connect(view_, "notify::title", G_CALLBACK(Handlers::Title), this);
-  g_signal_connect(view_, "create", G_CALLBACK(Handlers::Create), this);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicy), this);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Handlers::ProcessTerminated), this);
-  g_signal_connect(view_, "load-failed", G_CALLBACK(Handlers::LoadFailed), this);
-  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Handlers::LoadFailedTls), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(Guarded<&Handlers::LoadChanged>), this);
+  g_signal_connect(view_, "notify::estimated-load-progress",
+                   G_CALLBACK(Guarded<&Handlers::Progress>), this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(Guarded<&Handlers::Title>), this);
+  g_signal_connect(view_, "create", G_CALLBACK(Guarded<&Handlers::Create>), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(Handlers::DecidePolicyOrIgnore), this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(Guarded<&Handlers::ProcessTerminated>), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(Guarded<&Handlers::LoadFailed>), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors",
+                   G_CALLBACK(Guarded<&Handlers::LoadFailedTls>), this);
   status_ =
       std::make_shared<StatusSay>([this](const std::u16string& text) { status_text_.emit(text); });
   downloads_ = SaveDownloadsInDownloadFolder(view_, status_);
@@ -440,9 +459,11 @@ void WebKitPane::MainResourceData(ResourceDone done) {
   }
   ResourceRead* r = read.get();
   r->finished_id =
-      g_signal_connect(resource, "finished", G_CALLBACK(Handlers::ResourceFinished), r);
-  r->failed_id = g_signal_connect(resource, "failed", G_CALLBACK(Handlers::ResourceFailed), r);
-  r->load_id = g_signal_connect(view_, "load-changed", G_CALLBACK(Handlers::ReadLoadChanged), r);
+      g_signal_connect(resource, "finished", G_CALLBACK(Guarded<&Handlers::ResourceFinished>), r);
+  r->failed_id =
+      g_signal_connect(resource, "failed", G_CALLBACK(Guarded<&Handlers::ResourceFailed>), r);
+  r->load_id =
+      g_signal_connect(view_, "load-changed", G_CALLBACK(Guarded<&Handlers::ReadLoadChanged>), r);
   waiting_reads_.push_back(std::move(read));
 }
 

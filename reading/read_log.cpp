@@ -98,10 +98,6 @@ LookupOutcome LookUpThread(ReadLog& log, const std::u16string& thread_number, in
   return out;
 }
 
-std::string ReadLogPath(const std::string& path_name, const std::u16string& room) {
-  return (std::filesystem::path(path_name) / "log" / (ToUtf8(room) + ".log")).string();
-}
-
 ReadLogVisit RecordThreadVisit(const std::string& log_path, const std::u16string& thread_number,
                                int read_up_to) {
   std::optional<std::vector<std::u16string>> lines = ReadLinesCp932(log_path);

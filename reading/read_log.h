@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app_files.h"  // ReadLogPath
+
 namespace mirune {
 
 inline constexpr int kReadLogSlots = 100;
@@ -53,9 +55,6 @@ struct LookupOutcome {
 // slot 99 decides in any case, c: the candidate is overwritten) and records
 // the new read-up-to number in the slot.
 LookupOutcome LookUpThread(ReadLog& log, const std::u16string& thread_number, int read_up_to);
-
-// The read log's file: `path_name` (ending in "/") + "log/" + room + ".log".
-std::string ReadLogPath(const std::string& path_name, const std::u16string& room);
 
 struct ReadLogVisit {
   LookupOutcome outcome;

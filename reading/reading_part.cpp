@@ -9,6 +9,7 @@
 
 #include "common/file_write.h"
 #include "common/utf.h"
+#include "core/app_files.h"
 #include "core/commands.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
@@ -112,7 +113,7 @@ void ReadingPart::DispatchLowerPane() {
     case LowerPaneRule::kHelpPage:
       wb2.Stop();
       s.status = PageOrigin::kOther;
-      wb2.Navigate(ctx_.addresses.HomeBaseUrl + u"index2.htm");
+      wb2.Navigate(ctx_.addresses.HomeBaseUrl + kHelpLowerPage);
       return;
     case LowerPaneRule::kAfterList:
       s.status = PageOrigin::kOther;
@@ -277,7 +278,7 @@ void ReadingPart::textMSGNo_KeyPress() {}
 void ReadingPart::cmdPost_Click() {
   MainControls& c = ctx_.controls;
   c.WB1->Navigate(ctx_.addresses.BbsBaseUrl + u"program/new_sl.php3?room_name=" + ctx_.state.para0);
-  c.WB2->Navigate(ctx_.addresses.HomeBaseUrl + u"index2.htm");
+  c.WB2->Navigate(ctx_.addresses.HomeBaseUrl + kHelpLowerPage);
   SetText(*c.txtAllComment, u"　");
   SetText(*c.txtLastCommentNo, u"　");
 }

@@ -75,7 +75,7 @@ LowerPaneRule ChooseLowerPaneRule(const std::u16string& bbs_number, PageOrigin s
 }
 
 std::u16string TitleForUrlBox(const std::u16string& location_name) {
-  if (location_name == u"wb1.htm" || location_name == u"default.htm") return {};
+  if (location_name == kListPageName || location_name == u"default.htm") return {};
   return location_name;
 }
 

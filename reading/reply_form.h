@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "core/app_files.h"  // kReplyFormFileName
 #include "core/page_origin.h"
 
 namespace mirune {
 
 // The text on a thread page that can be answered.
 inline constexpr char16_t kReplyMarker[] = u"投稿番号";
-inline constexpr char kReplyFormFileName[] = "comment.htm";
 
 // What the reply form says while a poster field has not been set.
 inline constexpr char16_t kWhereToSetDetails[] =

@@ -5,6 +5,7 @@
 #include "common/cp932.h"
 #include "common/file_write.h"
 #include "common/text_lines.h"
+#include "common/utf.h"
 
 namespace mirune {
 
@@ -20,9 +21,7 @@ std::string EncodeOrQuestionMark(std::u16string_view text) {
     const std::size_t bad = enc.bad_index;
     out += EncodeCp932(text.substr(0, bad)).bytes;
     out += '?';
-    const bool pair = bad + 1 < text.size() && text[bad] >= 0xD800 && text[bad] <= 0xDBFF &&
-                      text[bad + 1] >= 0xDC00 && text[bad + 1] <= 0xDFFF;
-    text.remove_prefix(bad + (pair ? 2 : 1));
+    text.remove_prefix(bad + CharacterUnitsAt(text, bad));
   }
 }
 

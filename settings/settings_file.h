@@ -9,11 +9,11 @@
 #include <string>
 
 #include "common/last_access.h"
+#include "core/app_files.h"  // kSettingsFileName
 #include "core/poster_details.h"
 
 namespace mirune {
 
-inline constexpr char kSettingsFileName[] = "mirune.ini";
 inline constexpr int kSettingsLines = 5;
 
 struct SettingsRead {

@@ -7,16 +7,16 @@
 #include <memory>
 
 #include "core/main_state.h"
+#include "core/window_lifetime.h"
 #include "settings/settings_dialog.h"
 
 namespace mirune {
 
 class SettingsPart {
  public:
-  explicit SettingsPart(PartContext ctx) : ctx_(ctx) {}
   // A dialog still open when the main window goes stays open on its own
-  // and is deleted once closed.
-  ~SettingsPart();
+  // and is deleted once closed (core/window_lifetime.h).
+  explicit SettingsPart(PartContext ctx) : ctx_(ctx) {}
   SettingsPart(const SettingsPart&) = delete;
   SettingsPart& operator=(const SettingsPart&) = delete;
 
@@ -34,7 +34,7 @@ class SettingsPart {
  private:
   PartContext ctx_;
   Gtk::Button cmdOpenSettei;
-  std::unique_ptr<SettingsDialog> formSettei;
+  OpenWindow<SettingsDialog> formSettei = NoOpenWindow<SettingsDialog>();
 };
 
 }  // namespace mirune

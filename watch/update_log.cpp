@@ -42,10 +42,6 @@ long EscapeAt(std::u16string_view line, std::size_t pos) {
 
 }  // namespace
 
-std::string UpdateLogPath(const std::string& path_name) {
-  return (std::filesystem::path(path_name) / "log" / "update.log").string();
-}
-
 std::u16string EncodeLogLine(std::u16string_view entry) {
   const bool plain = (entry.empty() || entry.front() != kEsc) &&
                      entry.find_first_of(u"\r\n") == std::u16string_view::npos &&

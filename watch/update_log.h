@@ -22,13 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app_files.h"  // UpdateLogPath
+
 namespace mirune {
 
 inline constexpr int kUpdateLogLines = 8;
 using UpdateEntries = std::array<std::u16string, kUpdateLogLines>;
-
-// Path_Name + "log/update.log".
-std::string UpdateLogPath(const std::string& path_name);
 
 // The line that stores `entry`, and the entry a line stands for.
 std::u16string EncodeLogLine(std::u16string_view entry);

@@ -9,7 +9,7 @@
 #include "core/commands.h"
 #include "core/gtk_text.h"
 #include "core/layout.h"
-#include "listing/search_query.h"
+#include "core/search_query.h"
 #include "watch/update_check.h"
 #include "watch/update_log.h"
 

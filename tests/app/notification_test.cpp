@@ -1,6 +1,6 @@
 // The update watch's notifications as the main window wires them.
 #include "app/desktop_notifier.h"
-#include "listing/search_query.h"
+#include "core/search_query.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/poster.h"

@@ -1,8 +1,10 @@
 // The chat's port helper: it binds only the chat's ports and hands the
-// socket over; with the capability on the helper alone, an ordinary user's
-// reader binds port 1002 and talks to a peer.
+// socket over; with the capability on the helper alone, a reader run by a
+// member of the group "mirune" binds port 1002 and talks to a peer, and any
+// other ordinary user cannot run the helper at all.
 #include <arpa/inet.h>
 #include <glib.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,6 +20,7 @@
 
 #include "chat/chat_messages.h"
 #include "common/app_dir.h"
+#include "core/install_layout.h"
 #include "platform/bind_helper_client.h"
 #include "platform/bind_helper_protocol.h"
 
@@ -26,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Helper() { return ExecutableDir() + "mirune-bind-helper"; }
+std::string Helper() { return ExecutableDir() + MIRUNE_BIND_HELPER_NAME; }
 
 // Runs `argv`; the exit status (or -1) and what it printed.
 struct Ran {
@@ -98,11 +101,13 @@ TEST(BindHelper, HandsOverASocketBoundToTheChatPort) {
   close(b.fd);
 }
 
-// An ordinary user, a copy of the helper with (and without) the
-// capability, and a peer on 127.0.0.1:1001.
+// An ordinary user (in the group "mirune" or not), a copy of the helper
+// installed as the package installs it (root:mirune, 0750) with (and
+// without) the capability, and a peer on 127.0.0.1:1001.
 class OrdinaryUserTest : public ::testing::Test {
  protected:
   static constexpr const char* kUser = "mirune-test";
+  static constexpr const char* kGroup = "mirune";
 
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to create a user and set a capability";
@@ -111,6 +116,16 @@ class OrdinaryUserTest : public ::testing::Test {
           RunSync({"useradd", "--system", "--no-create-home", "--shell", "/bin/sh", kUser}).status,
           0);
     }
+    if (getgrnam(kGroup) == nullptr) {
+      ASSERT_EQ(RunSync({"groupadd", "--system", kGroup}).status, 0);
+    }
+    const group* g = getgrnam(kGroup);
+    ASSERT_NE(g, nullptr);
+    // The user is not a member by itself: membership comes only from
+    // running it with the group (as a member's login would have it).
+    const std::string groups = " " + RunSync({"id", "-nG", kUser}).out + " ";
+    ASSERT_EQ(groups.find(std::string(" ") + kGroup + " "), std::string::npos)
+        << kUser << " must not be a member of " << kGroup << " on this machine";
     char templ[] = "/tmp/mirune_helper_XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
@@ -119,15 +134,33 @@ class OrdinaryUserTest : public ::testing::Test {
     probe_ = dir_ + "/chat_helper_probe";
     fs::copy_file(Helper(), helper_);
     fs::copy_file(ExecutableDir() + "chat_helper_probe", probe_);
-    chmod(helper_.c_str(), 0755);
+    ASSERT_EQ(chown(helper_.c_str(), 0, g->gr_gid), 0);
+    chmod(helper_.c_str(), 0750);
     chmod(probe_.c_str(), 0755);
+  }
+
+  // Changing the owner drops a capability: granted after the chown.
+  void GrantCapability() {
+    ASSERT_EQ(RunSync({"setcap", "cap_net_bind_service=+ep", helper_}).status, 0)
+        << "setcap needs a filesystem with extended attributes";
+  }
+
+  // The command line that runs `args` as the user, a member of the group
+  // or not.
+  std::vector<std::string> AsUser(bool member, std::vector<std::string> args) {
+    std::vector<std::string> line = {"runuser", "-u", kUser};
+    if (member) line.insert(line.end(), {"-G", kGroup});
+    line.push_back("--");
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   // Runs the probe as the user while a peer on port 1001 answers.
-  Ran ProbeAsUser(int& peer_saw_port, std::string& peer_saw, const char* mode = "helper-only") {
+  Ran ProbeAsUser(int& peer_saw_port, std::string& peer_saw, bool member,
+                  const char* mode = "helper-only") {
     int peer = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -148,9 +181,9 @@ class OrdinaryUserTest : public ::testing::Test {
       const std::string reply = "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD";  // こんにちは
       sendto(peer, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
     });
-    std::vector<std::string> args = {"runuser", "-u", kUser, "--", probe_, helper_, "1002", "1001"};
+    std::vector<std::string> args = {probe_, helper_, "1002", "1001"};
     if (std::string(mode) == "direct-first") args.push_back(mode);
-    Ran r = RunSync(args);
+    Ran r = RunSync(AsUser(member, args));
     shutdown(peer, SHUT_RDWR);
     answering.join();
     close(peer);
@@ -160,25 +193,43 @@ class OrdinaryUserTest : public ::testing::Test {
   std::string dir_, helper_, probe_;
 };
 
-TEST_F(OrdinaryUserTest, BindsPort1002ThroughTheHelperAndExchangesALine) {
-  ASSERT_EQ(RunSync({"setcap", "cap_net_bind_service=+ep", helper_}).status, 0)
-      << "setcap needs a filesystem with extended attributes";
+TEST_F(OrdinaryUserTest, AMemberBindsPort1002ThroughTheHelperAndExchangesALine) {
+  GrantCapability();
   int port = 0;
   std::string seen;
-  Ran r = ProbeAsUser(port, seen);
+  Ran r = ProbeAsUser(port, seen, /*member=*/true);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(seen, "hello");
   EXPECT_EQ(port, kAnsweringPort);
   EXPECT_EQ(r.out, "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\n");
 }
 
+// Anyone else cannot even start the helper: no socket on the chat's ports,
+// nothing reaches the peer.
+TEST_F(OrdinaryUserTest, AUserOutsideTheGroupIsRefused) {
+  GrantCapability();
+  // The shell's status for a program it may not execute (126); a member
+  // gets as far as the helper's own refusal of a standard input that is no
+  // socket.
+  const std::vector<std::string> start = {"sh", "-c", "exec \"$0\" 1002 </dev/null", helper_};
+  EXPECT_EQ(RunSync(AsUser(false, start)).status, 126);
+  EXPECT_EQ(RunSync(AsUser(true, start)).status, kHelperRefused);
+  int port = 0;
+  std::string seen;
+  Ran r = ProbeAsUser(port, seen, /*member=*/false);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "bind failed: " +
+                       std::to_string(static_cast<int>(ChatError::Kind::kPermissionDenied)) + "\n");
+  EXPECT_TRUE(seen.empty());
+}
+
 // The reader's own order: a direct bind (refused to an ordinary user unless
 // the system lets everyone bind port 1002), then the helper.
 TEST_F(OrdinaryUserTest, ReaderFallsBackToTheHelperWhenRefused) {
-  ASSERT_EQ(RunSync({"setcap", "cap_net_bind_service=+ep", helper_}).status, 0);
+  GrantCapability();
   int port = 0;
   std::string seen;
-  Ran r = ProbeAsUser(port, seen, "direct-first");
+  Ran r = ProbeAsUser(port, seen, /*member=*/true, "direct-first");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(seen, "hello");
   EXPECT_EQ(port, kAnsweringPort);
@@ -189,7 +240,7 @@ TEST_F(OrdinaryUserTest, WithoutTheCapabilityTheBindIsRefused) {
   // would accept the direct bind.)
   int port = 0;
   std::string seen;
-  Ran r = ProbeAsUser(port, seen);
+  Ran r = ProbeAsUser(port, seen, /*member=*/true);
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "bind failed: " +
                        std::to_string(static_cast<int>(ChatError::Kind::kPermissionDenied)) + "\n");

@@ -88,7 +88,8 @@ TEST(ChatMessages, ErrorTextsNameWhatToDo) {
   using Kind = ChatError::Kind;
   const std::u16string program = u"/usr/libexec/mirune/mirune-bind-helper";
   EXPECT_EQ(ChatErrorText({Kind::kPermissionDenied, 1001, u""}, program),
-            u"ポート1001を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep "
+            u"ポート1001を使う権限がありません。端末で「sudo adduser $USER "
+            u"mirune」を実行してログインし直すか、「sudo setcap cap_net_bind_service=+ep "
             u"/usr/libexec/mirune/mirune-bind-helper」を実行するか、すべての利用者に許すなら「sudo "
             u"sysctl net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
             u"してください");

@@ -31,7 +31,7 @@ class ChatPartTest : public ::testing::Test {
   }
 
   testing::MainFixture main_{"chatpart"};
-  ChatPart part_{main_.context()};
+  ChatPart part_{main_.context(), {}};
   int sockets_made_ = 0;
 };
 
@@ -80,8 +80,27 @@ TEST_F(ChatPartTest, OneWindowAtATimeLoadedAnewAfterClosing) {
   EXPECT_TRUE(second->LBItems().empty());
 }
 
+// A closed window is deleted after the close has returned: every handler
+// of the hide signal (here one connected after the part's) still finds it.
+TEST_F(ChatPartTest, AClosedWindowIsDeletedOnlyAfterItsCloseHasReturned) {
+  Click(part_.commandChat);
+  ChatWindow* window = part_.formChat();
+  ASSERT_NE(window, nullptr);
+  bool gone = false;
+  g_object_weak_ref(
+      G_OBJECT(window->gobj()), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
+      &gone);
+  bool alive_in_hide = false;
+  window->signal_hide().connect([&] { alive_in_hide = !gone && window->get_name() == "formChat"; });
+  Click(window->CClose);
+  EXPECT_TRUE(alive_in_hide);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(part_.formChat(), nullptr);
+  EXPECT_TRUE(testing::WaitFor([&] { return gone; }));
+}
+
 TEST_F(ChatPartTest, ChatWindowOutlivesTheMainWindowsPart) {
-  auto part = std::make_unique<ChatPart>(main_.context());
+  auto part = std::make_unique<ChatPart>(main_.context(), std::string());
   part->SetSocketFactory([] { return std::make_unique<testing::FakeDatagramSocket>(); });
   part->commandChat_Click();
   ChatWindow* window = part->formChat();

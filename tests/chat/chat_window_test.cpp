@@ -319,7 +319,8 @@ TEST_F(ChatWindowTest, ConnectFailuresAreReportedAndMayBeRetried) {
        u"ポート1001はほかのプログラムが使用中です。そちらを終えてから、もう一度「接続」を押して"
        u"ください"},
       {u"127.0.0.1", ChatError{Kind::kPermissionDenied, 1001, u""},
-       u"ポート1001を使う権限がありません。端末で「sudo setcap cap_net_bind_service=+ep "
+       u"ポート1001を使う権限がありません。端末で「sudo adduser $USER "
+       u"mirune」を実行してログインし直すか、「sudo setcap cap_net_bind_service=+ep "
        u"/opt/mirune/mirune」を実行するか、すべての利用者に許すなら「sudo "
        u"sysctl net.ipv4.ip_unprivileged_port_start=1001」を実行してから、もう一度「接続」を押"
        u"してください"},

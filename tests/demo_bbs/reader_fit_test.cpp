@@ -6,8 +6,8 @@
 
 #include "common/cp932.h"
 #include "common/utf.h"
+#include "core/search_query.h"
 #include "listing/list_page.h"
-#include "listing/search_query.h"
 #include "reading/thread_address.h"
 #include "tools/demo_bbs/bbs_site.h"
 #include "tools/demo_bbs/civil_time.h"

@@ -154,6 +154,30 @@ TEST_F(SettingsDialogTest, TabOrderStartsAtTheSaveButton) {
   }
 }
 
+// Closed by its own buttons, the dialog is deleted after the click's
+// handler and the hide signal's emission have returned, as the chat window
+// is: a later handler of the hide signal still finds it.
+TEST_F(SettingsDialogTest, AClosedDialogIsDeletedOnlyAfterItsCloseHasReturned) {
+  WriteIni(kFile);
+  for (const char* button : {"cmdSetteiClose", "Command1"}) {
+    SCOPED_TRACE(button);
+    SettingsDialog& d = Open();
+    Gtk::Button* close = Find<Gtk::Button>(d, button);
+    ASSERT_NE(close, nullptr);
+    bool gone = false;
+    g_object_weak_ref(
+        G_OBJECT(d.gobj()), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
+        &gone);
+    bool alive_in_hide = false;
+    d.signal_hide().connect([&] { alive_in_hide = !gone && d.get_name() == "formSettei"; });
+    Click(*close);
+    EXPECT_TRUE(alive_in_hide);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(part_.dialog(), nullptr);
+    EXPECT_TRUE(testing::WaitFor([&] { return gone; }));
+  }
+}
+
 TEST_F(SettingsDialogTest, SavingEmptiedBoxesKeepsTheFifthLine) {
   WriteIni(kFile);
   SettingsDialog& d = Open();

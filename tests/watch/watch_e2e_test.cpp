@@ -16,7 +16,7 @@
 #include "common/text_lines.h"
 #include "common/utf.h"
 #include "core/gtk_text.h"
-#include "listing/search_query.h"
+#include "core/search_query.h"
 #include "settings/settings_file.h"
 #include "tests/e2e_support/demo_bbs_process.h"
 #include "tests/fakes/fakes.h"

@@ -10,7 +10,7 @@
 #include "common/file_write.h"
 #include "common/text_lines.h"
 #include "core/gtk_text.h"
-#include "listing/search_query.h"
+#include "core/search_query.h"
 #include "tests/fakes/gtk_test_util.h"
 #include "tests/fakes/main_fixture.h"
 #include "watch/update_log.h"

@@ -1,4 +1,4 @@
-#include "listing/search_query.h"
+#include "core/search_query.h"
 
 #include "common/datetime.h"
 #include "core/room_table.h"
