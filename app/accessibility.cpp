@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's controls say to assistive tools: a name for every
 // control whose caption does not say it (or says it twice), text boxes
 // named by their visible labels, and the coloured marks in words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A room's banner (2700 x 990 twips, 180 x 66 pixels at 96 DPI): the room's caption on the room's
 // colour, drawn at run time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's notifications for the update watch: one Gio::Notification
 // per room through the application; activating it presents the main window
 // (the application's action "present-main").

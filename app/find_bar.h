@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find bar over the main pane: a search box that searches as you type,
 // the number of matches, previous / next, and close. Hidden until opened.
 #pragma once

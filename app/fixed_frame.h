@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A container of one child with a fixed size of its own: the child gets at
 // least its natural size and whatever lies beyond the frame is clipped. The
 // main window's layout puts the banners of the other rooms beyond the

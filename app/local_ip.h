@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's own IPv4 address, as the main window shows it in textIP.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // みるね: the reader's entry point. One copy runs at a time: a second start
 // brings the running copy's main window forward and ends.
 #include <glib.h>

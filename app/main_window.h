@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formMain: the main window. It holds the shared state and controls, builds
 // every part of the window into one fixed layout, and runs start-up,
 // activation and closing.

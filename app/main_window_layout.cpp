@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own controls and shared controls, at their places in
 // twips (15 to the pixel at 96 DPI).
 #include "app/main_window.h"

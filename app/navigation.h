@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that steer both panes together, the fixed-page buttons and
 // the main pane's progress bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar's value for a progress notification of the main pane.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/reading_aids_home.h"
 
 #include <glib.h>

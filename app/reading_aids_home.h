@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the panes' reading aids keep their data: the mute list and the
 // drafts in the user's data folder, and the mute list's dialog.
 #pragma once

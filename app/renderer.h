@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GTK renderer of the reader's windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/room_buttons.h"
 
 #include "common/utf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight room buttons with their selection bars, indicators and banners.
 #pragma once
 

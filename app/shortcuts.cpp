@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: the actions of its group "win" that its own
 // buttons bind to (the parts add theirs through BindCommand), the pane
 // cycle of F6, and the keys of the whole reader from the one table.

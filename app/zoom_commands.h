@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom of the panes: Ctrl+plus / Ctrl+minus / Ctrl+0 and Ctrl+wheel step
 // the pane with the focus (the main pane otherwise) through the table's
 // levels. The main pane's level is remembered in the state file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat window's memory under a flood: 300 datagrams of 60 KB sent to a
 // shown chat window over a real UDP socket on 127.0.0.1, then △クリア.
 // Each datagram is taken in before the next is sent (none dropped). Prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference of footprint_bench: a bare gtkmm window with two default
 // WebKit web views (default settings, default renderer, no related view)
 // showing the same two help pages as the reader's panes. Prints its whole

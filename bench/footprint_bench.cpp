@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's memory beside a bare window with two web views.
 //
 // Runs, each in its own process under the same display:

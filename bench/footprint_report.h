@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each side of footprint_bench prints: the whole process tree's PSS
 // and one line per process.
 #pragma once

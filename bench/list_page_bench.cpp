@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list page rewrite on a search answer of 100 KB and 1 MB: the plain
 // loops against the linear rewrite, with the CP932 decoding of the same
 // answer as the floor. Prints the two ratios at the end.

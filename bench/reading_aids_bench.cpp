@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading aids on the demo's thread of 1,000 comments (300 reply
 // anchors, 20 muted, 500 new): their work on arrival against the page's own
 // load time, and the reader's memory after reading that thread against a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window stops answering while the BBS is slow, and how many
 // requests a list and a thread visit cost the BBS.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat's messages as they travel: each message is one UDP datagram
 // holding the text in CP932, with no header and no terminator. Also the
 // ports of the two roles and the texts the chat window shows for failures.

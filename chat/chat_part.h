@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's chat button "みるねチャット", which opens the chat
 // window formChat: one at a time, loaded anew after it was closed. The chat
 // window lives on after the main window has closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formChat: two readers exchange text lines as UDP datagrams. The calling
 // side (OSvr selected) binds port 1001 and sends to 1002, the answering side
 // the other way round. Only datagrams from the peer's address and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two clipboard tools as text transforms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard tools of the main window: "URLをクリップボードにコピー" and
 // "引用符号［>>］をクリップボードに付加", in the band between the panes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the BBS's code page (CP932, Windows-31J) and UTF-16.
 #pragma once
 

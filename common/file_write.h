@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the reader writes goes through here: the bytes go to a
 // temporary file in the same folder (named <file>.tmp and six letters or
 // digits), which is flushed and then renamed over the target, and the

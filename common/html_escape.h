@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text made safe inside HTML: the one escape of the reader and the demo BBS.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last-access value: a tagged value holding nothing yet, a text, or a
 // date-time. Read from the settings file it is a text; the main window's
 // closing makes it a date-time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line-based text files: CP932 on disk, UTF-16 in memory. A line ends at
 // CR LF or at a lone CR; a lone LF stays inside the line.
 #pragma once

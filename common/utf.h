@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-16 <-> UTF-8, used only at the boundary to GTK, WebKit and file names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key of the reader, in one table: each row names an action (of a
 // window, "win.*", or of the application, "app.*") and its keys, as GTK
 // writes triggers. The application sets them with set_accels_for_action;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible names, descriptions and label relations of controls, for
 // assistive tools (screen readers reach them over AT-SPI).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the reader's own files and pages, each written here once:
 // the files it keeps in its folder (the settings file, the list page, the
 // reply form, the log folder with the read logs and the update log) and the

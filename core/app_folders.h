@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a copy of the reader keeps the user's files and finds its help
 // pages and its port helper. An installed copy (its help pages under
 // <exe dir>/../share/mirune/help) keeps the user's files in the user's data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser pane as the reader uses it: WB1, WB2 and the hidden WBtmp.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat transport's limits and errors (pure, no GTK).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clipboard, plain text only. Reading is asynchronous on this
 // platform: the text arrives in a callback on the UI thread (the empty text
 // when the clipboard holds no text).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A borderless filled rectangle (the indicators, selection bars and lamps).
 #pragma once
 

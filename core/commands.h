@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands are actions of its group "win": a button binds
 // to its command by action name, a key reaches it through the application's
 // accelerators, and disabling the action holds both the button and its key.

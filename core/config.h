@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configured addresses and the radio programme list. Defaults come from
 // the build (CMake cache variables MIRUNE_*); tests pass their own.
 #pragma once

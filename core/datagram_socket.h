@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat's transport: one UDP socket that sends whole datagrams to one
 // peer and reports every datagram that arrives on its port, with the
 // sender's address and port. Events arrive on the main loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replies being written, kept per room and thread until they are posted:
 // a UTF-8 key file (drafts.ini) in the user's data folder, owner-only, written
 // whole on every change, so a crash or a kill keeps the last text written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's keyboard walk. Tab and Shift+Tab walk the window's controls in
 // reading order (rows from the top, each from the left; or in an order
 // given) and wrap; a web pane keeps Tab for its own links. F6 and Shift+F6

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of GTK controls as UTF-16.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed layout in twips. A twip is 1/1440 inch: at the desktop's text DPI
 // there are 1440 / DPI twips to the pixel (15 at 96 DPI, 10 at 144 DPI), so
 // the layout grows with the text. The DPI is the desktop's font DPI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's shared variables and the controls that more than one
 // part of the window touches. Every part of the main window gets these
 // through a PartContext.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's handlers are waiting for. A handler that starts a
 // fetch holds a token until its answer has been handled; while any token is
 // held the window is busy: an update tick is put off until the last token

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mute list: words and poster names whose comments the reading aids
 // collapse. Kept as a UTF-8 key file (mute.ini) in the user's data folder,
 // written whole on every change.

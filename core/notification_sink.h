@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the update watch tells the desktop that a room has new posts while
 // the user is looking elsewhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page fetch: the whole body decoded from CP932, or nothing. A fetch
 // never blocks the main loop: Start returns at once and the answer comes
 // back on the main thread through a callback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the next page that completes in the main pane comes from: the main
 // pane's arrival handling reads it and clears it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts a piece of work off until the window has painted what was just set
 // on a widget, so that texts set one after the other inside one handler
 // are each seen: the work runs after the window's next frame when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poster details a reply is sent with: name, deletion password, mail
 // address and home-page address, and the texts that stand for details
 // nobody has set yet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one home of the poster details while the program runs. The
 // application owns it; the main window, the reply form, the settings dialog
 // and the chat window read it, and whoever changes it (start-up, the main

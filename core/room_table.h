@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight rooms of the BBS: key, caption, the update check's message and
 // the names of their controls in the main window. The order of the table is
 // the order of the room buttons and of the update check.

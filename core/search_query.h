@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BBS search program's query for one room and a window of dates. The
 // list command asks from the last access to today, the update check for
 // today only; both compose the address here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's small state file, "state.ini" in the user's data folder: a
 // UTF-8 key file of what the reader remembers between runs beside the
 // settings file (the main pane's zoom). Never mirune.ini, which keeps its

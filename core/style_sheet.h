@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's one style sheet (style.css in the program's resources).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one lifetime rule of the reader's secondary windows (the settings
 // dialog, the chat window): the window is made with new, lives on its own
 // (even after the main window has gone) and is deleted once it has been

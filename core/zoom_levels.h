@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom steps of the panes: a table of levels, as browsers have, never
 // free multiplication.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cpack -G DEB in the build folder): the files that
 # `cmake --install` lays down, under /usr, with the library dependencies
 # worked out by dpkg-shlibdeps, and maintainer scripts that create the group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding never fails, and whatever decodes without a replacement
 // character encodes back to the same bytes.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo BBS's programs on any request: the input's first byte picks the
 // method, the rest up to the first line break is the target and the
 // remainder the body. Every answer is one of the expected statuses, and

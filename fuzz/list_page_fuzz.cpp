@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The linear list page rewrite gives what the plain loops give, and the page
 // it writes can always be encoded back to CP932.
 #include <cstddef>

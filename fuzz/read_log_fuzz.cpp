@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any read log reads without crashing; a lookup then writes exactly 100
 // lines that read back to the same slots.
 #include <cstddef>

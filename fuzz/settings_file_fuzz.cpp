@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any settings file reads without crashing, a file that reads as five
 // lines writes back to five lines that read the same, and saved back as
 // read it keeps every line's bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any address cuts without crashing, and the cut values stay in range.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any update log reads without crashing, and whatever the entries hold, the
 // eight lines written for them are plain CP932 lines without line breaks
 // that read back to the same entries. The input is used twice: as the bytes

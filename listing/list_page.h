@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rewrite that turns the BBS's answer (search result or room top page)
 // into the local list page wb1.htm.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list command: リスト shows, in WB1, a cleaned-up list of the current
 // room's threads (the search answer since the last access, or the room's
 // top page when chkSaikin is off), written to the local page wb1.htm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/bind_helper_client.h"
 
 #include <gio/gio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's side of the port helper (see bind_helper_protocol.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mirune-bind-helper: the only part of the reader that may carry the
 // capability to bind ports below 1024. It binds one UDP port of the chat
 // (1001 or 1002), hands the socket to the reader over its standard input (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port helper and the reader talk over a Unix stream socket that is the
 // helper's standard input. The helper is started as
 //   mirune-bind-helper <port>

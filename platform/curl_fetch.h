@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page fetch over libcurl, bounded in time and size. Each transfer runs
 // on a worker thread of its own; the answer is handed to the main thread
 // through the main context that called Start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web engine's network session and web context of the main window's
 // panes: its data (site storage, HSTS) and its cache in folders the reader
 // chooses, created owner-only; the cache model of a document viewer and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/form_answer_guard.h"
 
 #include <webkit/webkit.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a pane from sending a form a second time. WebKit's own reload of a
 // page that answered a POST sends the POST again without asking; the guard
 // knows which pages of the pane's history answer a form and refuses every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gio_datagram_socket.h"
 
 #include <giomm/error.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DatagramSocket over a non-blocking IPv4 UDP Gio::Socket, watched on the
 // default main context. A port the reader may not bind itself (below 1024,
 // for an ordinary user) is asked of the port helper, which alone may carry

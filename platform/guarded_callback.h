@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A C library (GLib, GTK, WebKit) calling back into the reader must never
 // see an exception come back through its own frames. Guarded<&F> has F's
 // signature: it runs F, and an exception F lets out stops there, logged in

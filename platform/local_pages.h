@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's own local pages: the help pages' folder, the list page and
 // the reply form. A page may send a pane to a "file:" address only when it
 // names one of these, and the reader's own fetch reads no other local file.

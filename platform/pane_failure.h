@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a pane shows when a page cannot be loaded: the reader's own short
 // page in Japanese saying what failed, with the address and a link that
 // tries again; and where a download is saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding text in a web pane through the engine's find controller: the
 // matches are counted, the search goes forward or back from match to
 // match and wraps around at either end; case is ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of a pane's navigations as the web engine is handed them.
 //
 // The engine loses a navigation that it is handed while a load of a local

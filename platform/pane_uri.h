@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address helpers of the browser panes (header-only, GLib only).
 #pragma once
 

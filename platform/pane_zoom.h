@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom level of a web pane, and Ctrl+wheel over it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/reading_aids.h"
 
 #include <gio/gio.h>

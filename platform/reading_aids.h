@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading aids a pane adds to the BBS's pages and to the reader's own
 // reply form through the web engine's user content: scripts and a style
 // sheet in a script world of their own ("mirune"), which talk to the reader

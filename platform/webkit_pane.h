@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser pane on WebKitGTK: WB1, WB2, and the hidden WBtmp that hands
 // what it is sent to the desktop's application for the address's type.
 #pragma once

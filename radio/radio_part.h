@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio corner at the bottom right of the main window and the
 // other-stations panel frmRadio, which covers the lower pane when shown.
 // Web pages open in the panes; stream playlists go to the hidden pane WBtmp,

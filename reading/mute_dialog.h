@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mute list's dialog (NGワード): shows the entries, adds one typed into
 // its box, removes the selected one. Every change is written at once and
 // applies at once to the pages on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-room read log log/<room>.log: 100 slots, one line each, in CP932
 // with CR LF. A line is the slot's thread number text, "," and its
 // read-up-to count text; it is read back by position (characters 1-6 and up

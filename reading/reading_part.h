@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thread reading in the main window: what happens when WB1 arrives at a
 // page (thread tracking with the room's read log, then the lower pane's
 // dispatch with the reply form), the thread-number box's buttons and the

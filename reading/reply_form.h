@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply form page comment.htm and the lower pane's dispatch after WB1
 // has arrived somewhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting a BBS page address: the thread number, the comment count and the
 // read-up-to number the read log keeps. Positions count characters from 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog formSettei "設定": edits the four poster details. It
 // shows them as the poster details hold them, and its save writes them to
 // the settings file and then into the poster details, which tell the

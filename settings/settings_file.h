@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file mirune.ini: five lines in CP932, each ended by CR LF:
 // poster name, deletion password, mail address, home-page address, last
 // access. Only the first five lines are read. The file holds the deletion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's button "設定", which opens the settings dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room check of the update watch: the fingerprint of a room's search
 // answer and the decision whether the room has changed.
 #pragma once

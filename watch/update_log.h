@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update log: the last seen fingerprint of every room, one line per room
 // in room order, eight lines of CP932 text ended by CR LF, in
 // log/update.log of the application directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update watch in the main window: the timer that examines one room a
 // minute, the watch switch cmdUpdate with its lamp Shape10, and the
 // last-access box textLast_Access.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading aids of a BBS thread page: new comments marked, the page
 // scrolled to the first of them, reply anchors with pop-ups, and the mute
 // list. Runs in the reader's own script world; the page's scripts can reach

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's own reply form: the text typed is kept as a draft for its
 // room and thread, and before sending the form says which characters the
 // BBS's code page cannot carry. Runs in the reader's own script world.

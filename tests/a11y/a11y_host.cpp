@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's main window for tests that reach it from outside, as an
 // assistive tool does (AT-SPI): `a11y_host <folder> <help folder>` runs the
 // window on the user's files in <folder> and the pages of <help folder>,

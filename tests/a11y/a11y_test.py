@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The reader's windows as a screen reader and a keyboard-only user meet them.
 
 Runs the real main window (a11y_host) and reads its accessibility tree over

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the AT-SPI test on a session bus of its own (the accessibility bus
 # starts on it when first asked for), with the accessibility of GTK on,
 # whatever the calling environment chose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window tells assistive tools beyond its captions: the marks
 // and the watch lamp in words that follow every change, the keys in the
 // buttons' tooltips, and the keyboard walk's order. (The whole tree as a

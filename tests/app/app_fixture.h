@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window on fake panes, fetch, clock and clipboard, in a fresh
 // application directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installed or portable: where a copy keeps the user's files and finds its
 // help pages and its port helper.
 #include "core/app_folders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the end-to-end tests: the bundled help pages, a loopback HTTP
 // server and window screenshots.
 #pragma once

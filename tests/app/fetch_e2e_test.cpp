@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curl page fetch against servers on the loopback interface.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fetch whose host name never resolves: stopping it (the window closes,
 // the list is stopped) must not wait for the name lookup. The test's own
 // getaddrinfo stands in for a resolver that never answers for one name

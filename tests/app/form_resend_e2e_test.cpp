@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pane never sends a form twice: the answer to a POST is not reloaded by
 // Refresh, by the engine's own reload (what the page's context menu runs) or
 // by a step back to it through the history; a GET page still reloads.

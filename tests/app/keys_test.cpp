@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the main window and its settings dialog: each key runs the
 // handler of its button.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on real WebKit panes: start-up shows the help pages, the
 // main pane's notifications arrive, and a screenshot is saved.
 #include <arpa/inet.h>

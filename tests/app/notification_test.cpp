@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update watch's notifications as the main window wires them.
 #include "app/desktop_notifier.h"
 #include "core/search_query.h"

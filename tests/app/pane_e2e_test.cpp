@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebKit pane: notifications, history, replaced navigations, the
 // default code page, new windows and the hand-over pane.
 #include <gtest/gtest.h>

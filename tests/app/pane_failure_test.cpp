@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pane's failed load: the reader's own page says what failed, with the
 // address (escaped) and a link that tries again, and the failure is not
 // reported as an arrival; downloads go to the download folder.

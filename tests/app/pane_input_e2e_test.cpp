@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom and find through the X server, as a user's mouse and keyboard
 // reach the window. These move the display's one pointer and keyboard
 // focus, so they run alone (no other test's window on the display).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which a pane hands its navigations to the web engine: a
 // request behind a local page's load waits for that load; nothing else
 // waits; only the latest request's commit is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on real WebKit panes for the zoom and find tests, and
 // xdotool for the tests that type and scroll through the X server.
 #pragma once

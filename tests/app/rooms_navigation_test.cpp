@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room buttons and the navigation commands of the main window.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window and WebKit panes against a demo BBS that holds every
 // answer for a while: the main loop keeps running during a slow list and a
 // slow thread visit, 読込中止 cancels a slow list, and a list and a thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thread page that never finishes loading (a loopback server sends its
 // head and the start of the page, then nothing): the reply-form check gives
 // up at its limit as a failed fetch does, and the update watch goes on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What may happen while the main window waits for a fetch: input held
 // during a list, 読込中止 and Esc cancelling it, a tick put off until the
 // fetch ends, the watch switched off mid-check, the window closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom and find in the real panes of the main window: the zoom steps by
 // key, the pane with the focus, the main pane's level remembered across a
 // restart; the find bar's count, next, previous, wrap-around, no match and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat's port helper: it binds only the chat's ports and hands the
 // socket over; with the capability on the helper alone, a reader run by a
 // member of the group "mirune" binds port 1002 and talks to a peer, and any

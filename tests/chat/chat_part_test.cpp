@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's chat button and the life of the chat window it opens.
 #include "chat/chat_part.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chat windows on real UDP sockets over 127.0.0.1. They use the fixed ports
 // 1001 and 1002, so these tests never run beside each other.
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat window with a fake socket: roles, sending, receiving, clearing,
 // closing and the failure reports.
 #include "chat/chat_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DatagramSocket that records what the chat window asks of it; a test
 // delivers datagrams and errors itself.
 #pragma once

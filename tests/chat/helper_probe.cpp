@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader's socket in a process of its own, for running as another user:
 //   chat_helper_probe <helper> <local port> <peer port> [direct-first]
 // binds <local port> through the port helper (with "direct-first": as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one HTML escape of the reader and the demo BBS.
 #include "common/html_escape.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 <-> UTF-16 at the GTK boundary: every byte that starts no valid
 // character becomes one U+FFFD, a lone surrogate becomes U+FFFD, and a NUL
 // is a character like any other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading aids' stores: the mute list and the drafts, as files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file: the main pane's zoom level read back, the rest of the
 // file kept, a damaged file replaced.
 #include "core/state_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bookkeeping behind every wait of the main window: fetch handles that
 // drop their answer once cancelled, and the tokens that put ticks off.
 #include <gtest/gtest.h>

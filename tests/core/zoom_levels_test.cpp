@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panes' zoom steps.
 #include "core/zoom_levels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Query strings and posted forms: decoding, the search query, the two
 // posting forms' checks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local addresses of the listening TCP sockets on one port, read from
 // /proc/net/tcp and /proc/net/tcp6 ("0100007F" is 127.0.0.1).
 #pragma once

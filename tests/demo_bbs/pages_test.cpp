@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages: the list header, the thread marker, the search entries,
 // escaping and encoding. How the reader takes them apart: reader_fit_test.
 #include "tools/demo_bbs/pages.h"

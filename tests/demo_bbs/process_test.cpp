@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo_bbs program as end-to-end tests start it.
 #include <gtest/gtest.h>
 #include <unistd.h>

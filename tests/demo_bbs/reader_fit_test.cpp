@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo BBS against the reader's own code: its search query, its list
 // page rewrite, its room fingerprint and its thread address cutting.
 #include <gtest/gtest.h>

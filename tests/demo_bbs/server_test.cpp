@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP server in this process: loopback only, the request log, the body
 // limit and many requests at once.
 #include "tools/demo_bbs/server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site's programs as the reader uses them: read a room, read a thread,
 // post a reply in CP932, search for today.
 #include <glib.h>

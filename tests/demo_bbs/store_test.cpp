@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board: search windows, post order, limits, the seed board and the
 // state file.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed reader as an ordinary user would meet it:
 #   cmake --install into a temporary prefix (checked: the desktop's files,
 #   nothing at the prefix root); then, as an unprivileged user with a fresh

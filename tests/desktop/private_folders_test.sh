@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where a copy of the reader and its web engine keep their files, and that
 # every folder they create is owner-only even under umask 000:
 #   1. a portable copy (the program with help/ beside it in a fresh folder)

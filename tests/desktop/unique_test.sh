@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One copy at a time: with a session bus, a second start of the reader
 # presents the running copy's window and ends at once; the first keeps
 # running. With MIRUNE_NON_UNIQUE=1 a second copy starts on its own.

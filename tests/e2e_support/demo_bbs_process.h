@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the demo BBS (tools/demo_bbs) as a child process for end-to-end tests.
 //
 // Header-only. A test target that includes it links the CMake target

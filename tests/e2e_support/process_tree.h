@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process and its descendants as /proc shows them: for counting the web
 // engine's processes and summing the memory of the whole tree.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loopback HTTP server that answers every request with its status line,
 // its headers and the start of a page, and then sends nothing more: a page
 // that never finishes loading. It keeps every connection open until it is

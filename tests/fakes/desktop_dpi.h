@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's text DPI for window tests, set the way the desktop sets it:
 // GTK keeps Xft/DPI from the XSETTINGS manager in the GtkSettings property
 // "gtk-xft-dpi" (1024ths of a dot per inch), and everything that follows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds a widget below a root by the name given with set_name().
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for window tests: GTK on the (virtual) display, then the tests.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

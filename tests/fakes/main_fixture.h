@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window's shared controls and state, built from real GTK widgets and
 // fake seams, for testing one part of the window on its own.
 #pragma once

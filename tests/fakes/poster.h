@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting one poster field of a main window's state, as a save in the
 // settings dialog would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A first start without a settings file, in a real window against the demo
 // BBS: both panes show pages, the last-access box holds the moment a week
 // before, リスト lists, and a BBS that answers with its date error shows that

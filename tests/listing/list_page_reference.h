@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list page rewrite as plain loops: each loop searches the whole page
 // from its first character again after every edit and rebuilds the page
 // around the edit. Quadratic, and the measure of what the linear rewrite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // リスト in a real window with WebKit panes against the demo BBS: the cleaned
 // list shows in WB1, its arrival only clears the "list" flag, and a thread
 // clicked in it opens with the reply form below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // リスト pressed again and again, each time from a thread page of the demo
 // BBS that was just opened, at the engine's own speed: every press must
 // end with the list page shown in WB1, on the first try.

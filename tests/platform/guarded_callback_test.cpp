@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A callback that GLib (or GTK, or the web engine) calls never lets an
 // exception back into the C library's frames: it is logged in the "mirune"
 // domain and the callback declines.

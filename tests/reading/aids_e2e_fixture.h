@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading aids' end-to-end fixture: the real window with real WebKit
 // panes against the tests' own small BBS (tests/reading/aids_fixture.h).
 #pragma once

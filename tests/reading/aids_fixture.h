@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small BBS of the tests' own for the reading aids, with markup unlike the
 // demo BBS's: each comment is two table rows, the first holding
 // "［投稿番号：N］", so the aids must find comments by their text. Pages

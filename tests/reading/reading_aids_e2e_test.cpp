@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading aids in the real window with real WebKit panes, against a
 // small BBS whose markup differs from the demo BBS's: new comments marked
 // and scrolled to with 「新着 N」 in the band, reply-anchor pop-ups and the

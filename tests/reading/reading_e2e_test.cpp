@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's window with real WebKit panes and the real page fetch against
 // the demo BBS: a thread visit fills the thread boxes and the read log and
 // puts the reply form into the lower pane, and a reply typed there reaches

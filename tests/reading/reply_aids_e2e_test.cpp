@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's reply form with its aids, in the real window: the
 // characters the BBS cannot store named before sending, drafts kept per
 // thread (through a kill -9) and dropped once posted, and a hostile BBS page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog beside a main window in one application: the main
 // window takes a save at its next activation.
 #include <gtest/gtest.h>

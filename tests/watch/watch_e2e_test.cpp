@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update watch in the reader's window with real WebKit panes and the
 // real page fetch against the demo BBS: a comment posted to a room from
 // elsewhere turns the room's indicator red at its next examination; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo BBS's pages and programs behind one entry point, independent of
 // the HTTP library: a request in, a CP932 page out. Safe to call from
 // several threads at once; one lock guards the board.

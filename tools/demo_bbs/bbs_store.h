@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo BBS's board: eight rooms of threads, each a list of comments.
 // Not thread-safe by itself; the site holds one lock around it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar arithmetic for the demo BBS: post times, date windows and the
 // clock flag.
 #pragma once

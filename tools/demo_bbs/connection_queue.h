@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the demo BBS serves its connections: each on a thread of its own, at
 // most kMaxConnections at once. A client that trickles its request (a byte
 // now and then, each within the read timeout) holds only its own thread,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Query strings and application/x-www-form-urlencoded bodies as the BBS
 // programs receive them: percent-encoded CP932.
 #pragma once

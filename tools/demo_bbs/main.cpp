@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // demo_bbs: a local stand-in for the BBS, for trying the reader out and for
 // its end-to-end tests.
 //

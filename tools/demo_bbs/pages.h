@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo BBS's HTML pages, as text; the site encodes them as CP932.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two posting programs' forms: a comment (comment.php3: room_name, num,
 // msg, name, passwd, mail, url) and a new thread (new_sl.php3: room_name,
 // title, msg, name, passwd, mail, url), checked before anything is stored.

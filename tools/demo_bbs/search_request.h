@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search program's query: which rooms, which dates, which words.
 //   room_name=<key>&room_name_<key>=ON&all_text=&kwd=&method=AND&days=3
 //   &date2=1&by=2001&bm=01&bd=10&ay=2001&am=01&ad=15

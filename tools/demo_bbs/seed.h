@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board the demo BBS starts with: four threads in every room, numbered
 // from 200001 room by room in the order of kRooms (mono 200001-200004,
 // ube 200005-200008, ..., hikoshima 200021-200024, heike 200025-200028,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo BBS on cpp-httplib: the site behind an HTTP server that listens
 // on 127.0.0.1 only and logs every request on one line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board kept across restarts (--state FILE): UTF-8 text, one line per
 // thread ("T", room, number, title) followed by one line per comment ("C",
 // date-time, name, mail, url, message), fields separated by tabs, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed pages around the board: the radio station's placeholder pages and
 // playlists, and the keyword-search helper.
 #pragma once
