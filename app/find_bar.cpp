@@ -81,9 +81,10 @@ FindBar::FindBar() : bar_(Gtk::Orientation::HORIZONTAL, 2) {
       },
       false);
   entry_.add_controller(keys);
-  previous_.signal_clicked().connect([this] { Previous(); });
-  next_.signal_clicked().connect([this] { Next(); });
-  close_.signal_clicked().connect([this] { Close(); });
+  // The buttons run the main window's find commands, as their keys do.
+  previous_.set_action_name("win.find-previous");
+  next_.set_action_name("win.find-next");
+  close_.set_action_name("win.find-close");
 
   auto focus = Gtk::EventControllerFocus::create();
   Gtk::EventControllerFocus* f = focus.get();

@@ -191,6 +191,7 @@ void ListingPart::Finish(bool built) {
   if (built) {
     if (wb1) wb1->Navigate(FromUtf8(ListPagePath()));
   } else {
+    LeaveWaitingPage();
     // No list page comes to take the flag.
     if (ctx_.state.status == PageOrigin::kList) ctx_.state.status = PageOrigin::kOther;
   }

@@ -4,7 +4,9 @@
 
 #include <gtkmm/label.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "core/config.h"
@@ -176,7 +178,11 @@ class TextSizeFixture : public AppTest {
       EXPECT_EQ(height, TwipsToPx(p.height, dpi1024));
     }
     EXPECT_EQ(w.get_width(), TwipsToPx(14745, dpi1024));
-    EXPECT_EQ(w.get_height(), TwipsToPx(10680, dpi1024));
+    // The client area, and the status bar under it.
+    int min = 0, status_height = 0, base = 0;
+    w.statusbar().measure(Gtk::Orientation::VERTICAL, w.get_width(), min, status_height, base,
+                          base);
+    EXPECT_EQ(w.get_height(), TwipsToPx(10680, dpi1024) + status_height);
   }
   // Shown controls within their places, the radio panel's too, and the
   // programme names whole on one line.
@@ -264,6 +270,9 @@ struct FontCase {
   double layout_dpi;
 };
 
+// How a case shows in test names: the same on every run.
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.font << " at " << c.dpi; }
+
 class DesktopFontTest : public TextSizeFixture, public ::testing::WithParamInterface<FontCase> {};
 
 TEST_P(DesktopFontTest, FontsTakeTheDesktopsSizeAndThePlacesMakeRoomForIt) {
@@ -287,11 +296,18 @@ TEST_P(DesktopFontTest, FontsTakeTheDesktopsSizeAndThePlacesMakeRoomForIt) {
               0.9 * testing::DesktopFontPoints() * c.dpi / 72.0, 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Font, DesktopFontTest,
-                         ::testing::Values(FontCase{"Sans 11", 96, 105.6},
-                                           FontCase{"Sans 12", 120, 144},
-                                           FontCase{"Sans 9", 144, 144},
-                                           FontCase{"Sans 16px", 96, 115.2}));
+INSTANTIATE_TEST_SUITE_P(
+    Font, DesktopFontTest,
+    ::testing::Values(FontCase{"Sans 11", 96, 105.6}, FontCase{"Sans 12", 120, 144},
+                      FontCase{"Sans 9", 144, 144}, FontCase{"Sans 16px", 96, 115.2}),
+    // Stable names ("Sans_11_at_96"), so a test can be run again by name.
+    [](const ::testing::TestParamInfo<FontCase>& info) {
+      std::string name = std::string(info.param.font) + "_at_" + std::to_string(info.param.dpi);
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
 
 TEST(LayoutDpiTest, TheDesktopsDpiRaisedForAFontLargerThanTenPoints) {
   const struct {
