@@ -24,6 +24,13 @@ fi
 if ! id -u "$user" >/dev/null 2>&1; then
   useradd --system --no-create-home --shell /bin/sh "$user"
 fi
+# The web engine's sandbox gives each web process namespaces of its own,
+# which an ordinary user can make only where the kernel allows it (not in a
+# chroot, for one: the fresh-Debian check runs there).
+if ! runuser -u "$user" -- unshare --user true 2>/dev/null; then
+  echo "SKIP: an ordinary user cannot create a user namespace here, which the web engine's sandbox needs"
+  exit 77
+fi
 
 work=$(mktemp -d /tmp/mirune_install_XXXXXX)
 chmod 755 "$work"
