@@ -86,13 +86,8 @@ FindBar::FindBar() : bar_(Gtk::Orientation::HORIZONTAL, 2) {
   next_.set_action_name("win.find-next");
   close_.set_action_name("win.find-close");
 
-  auto focus = Gtk::EventControllerFocus::create();
-  Gtk::EventControllerFocus* f = focus.get();
-  f->property_contains_focus().signal_changed().connect([this, f] {
-    focus_within_now_ = f->contains_focus();
-    focus_within_.emit(focus_within_now_);
-  });
-  bar_.add_controller(focus);
+  focus_ = Gtk::EventControllerFocus::create();
+  bar_.add_controller(focus_);
 }
 
 FindBar::~FindBar() = default;

@@ -5,10 +5,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/eventcontrollerfocus.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/label.h>
 #include <gtkmm/searchentry.h>
-#include <sigc++/signal.h>
 
 #include <memory>
 
@@ -38,9 +38,8 @@ class FindBar {
   void Previous();
 
   bool shown() const { return bar_.get_visible(); }
-  // Whether the focus is in the bar, whenever that changes.
-  sigc::signal<void(bool)>& signal_focus_within() { return focus_within_; }
-  bool FocusWithin() const { return focus_within_now_; }
+  // Whether the focus is in the bar.
+  bool FocusWithin() const { return focus_->contains_focus(); }
 
   Gtk::SearchEntry& entry() { return entry_; }
   Gtk::Label& count() { return *count_; }
@@ -54,8 +53,7 @@ class FindBar {
   Gtk::Button previous_, next_, close_;
   Gtk::Widget* pane_ = nullptr;
   std::unique_ptr<PaneFind> find_;
-  sigc::signal<void(bool)> focus_within_;
-  bool focus_within_now_ = false;
+  Glib::RefPtr<Gtk::EventControllerFocus> focus_;
 };
 
 }  // namespace mirune

@@ -6,8 +6,7 @@
 namespace mirune {
 
 ReadingAidsHome::ReadingAidsHome(const std::string& data_dir, Gtk::Window& window)
-    : dir_(data_dir),
-      window_(window),
+    : window_(window),
       mute_(data_dir + kMuteListFileName),
       drafts_(data_dir + kDraftsFileName, g_get_real_time() / G_USEC_PER_SEC) {}
 
@@ -25,10 +24,6 @@ ReadingAidsOptions ReadingAidsHome::OptionsFor(const std::string& bbs_base,
 void ReadingAidsHome::ShowMuteList() {
   if (!dialog_) dialog_ = std::make_unique<MuteDialog>(mute_, &window_);
   dialog_->present();
-}
-
-std::vector<std::string> ReadingAidsHome::Files() const {
-  return {dir_ + kMuteListFileName, dir_ + kDraftsFileName};
 }
 
 }  // namespace mirune

@@ -24,14 +24,11 @@ class ReadingAidsHome {
   // form at `reply_form_path`.
   ReadingAidsOptions OptionsFor(const std::string& bbs_base, const std::string& reply_form_path);
   void ShowMuteList();
-  // The files the aids write, for the clean-up of cut-short writes.
-  std::vector<std::string> Files() const;
 
   MuteList& mute() { return mute_; }
   DraftStore& drafts() { return drafts_; }
 
  private:
-  std::string dir_;
   Gtk::Window& window_;
   MuteList mute_;
   DraftStore drafts_;
