@@ -20,6 +20,7 @@
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 #include <unistd.h>
+#include <webkit/webkit.h>
 
 #include <algorithm>
 #include <chrono>
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
   WebKitPane::Options with_options{"aids", &bare, false, {}, {}, {}};
   with_options.aids = aids;
   WebKitPane with(with_options);
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      webkit_web_view_get_settings(with.view()), TRUE);
   Gtk::Window window;
   Gtk::Box box(Gtk::Orientation::HORIZONTAL);
   bare.widget()->set_size_request(780, 465);
@@ -194,12 +197,17 @@ int main(int argc, char** argv) {
     arrival = a;
     arrived = true;
   });
-  std::vector<double> loads, work, scroll;
+  std::vector<double> loads, work, scroll, later;
   LoadMs(bare, url);  // warm the caches and the web process
   LoadMs(with, url);  // the aids' pane now shows the thread's address
   testing::WaitFor([&] { return arrived; }, std::chrono::seconds(60));  // its report comes late
   for (int round = 0; round < rounds; ++round) {
+    // Each load starts with both panes idle: the aids' work a task after
+    // the arrival, and the pages' layout, would otherwise slow the other
+    // pane's load (one web process serves both).
+    testing::Pump(std::chrono::milliseconds(500));
     loads.push_back(LoadMs(bare, url));
+    testing::Pump(std::chrono::milliseconds(500));
     // As the reading part does at the commit: read up to 500 before.
     with.SetPreviousReadUpTo(500);
     arrived = false;
@@ -211,17 +219,23 @@ int main(int argc, char** argv) {
     }
     work.push_back(arrival.ms);
     scroll.push_back(arrival.scroll_ms);
+    later.push_back(arrival.later_ms);
     std::printf(
-        "round %d: page load %.1f ms, aids %.1f ms + scroll %.1f ms (comments %d, new %d, "
-        "muted %d)\n",
-        round + 1, loads.back(), work.back(), scroll.back(), arrival.comments, arrival.fresh,
-        arrival.muted);
+        "round %d: page load %.1f ms, aids %.1f ms + scroll %.1f ms, a task later %.1f ms "
+        "(comments %d, new %d, muted %d)\n",
+        round + 1, loads.back(), work.back(), scroll.back(), later.back(), arrival.comments,
+        arrival.fresh, arrival.muted);
   }
-  const double load = Median(loads), aid = Median(work), moved = Median(scroll);
+  const double load = Median(loads), aid = Median(work), moved = Median(scroll),
+               rest = Median(later);
   std::printf("arrival work: aids %.1f ms / page load %.1f ms = ratio %.3f (aim <= 0.10)\n", aid,
               load, aid / load);
   std::printf("with the scroll to the first new comment: %.1f ms, ratio %.3f\n", aid + moved,
               (aid + moved) / load);
+  std::printf(
+      "a task later (the other new comments' marks, the reply anchors): %.1f ms, ratio %.3f; "
+      "all of it %.1f ms, ratio %.3f\n",
+      rest, rest / load, aid + moved + rest, (aid + moved + rest) / load);
   std::filesystem::remove_all(dir);
 
   // 2. Memory.

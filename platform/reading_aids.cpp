@@ -138,6 +138,7 @@ struct ReadingAids::Handlers {
       a.muted = static_cast<int>(NumberProp(value, "muted"));
       a.ms = NumberProp(value, "ms");
       a.scroll_ms = NumberProp(value, "scrollMs");
+      a.later_ms = NumberProp(value, "laterMs");
       aids->arrived_.emit(a);
     } else if (kind == "selection" && bbs) {
       aids->selection_ = Prop(value, "text");

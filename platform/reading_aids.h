@@ -40,6 +40,7 @@ struct PageArrival {
   int muted = 0;         // comments collapsed
   double ms = 0;         // time the aids' work took in the page
   double scroll_ms = 0;  // time the scroll to the first new comment took
+  double later_ms = 0;   // the work left for a task later (marks, anchors)
 };
 
 class ReadingAids {

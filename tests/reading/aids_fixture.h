@@ -65,6 +65,14 @@ class AidsFixtureBbs {
           });
     s.Get(R"(/hikoshima/200002_(\d+)\.html)",
           [](const httplib::Request&, httplib::Response& res) { Send(res, ThreadPage(8)); });
+    // /hikoshima/200003_<count>.html: four comments whose markup looks
+    // regular at first (one <p> each, as many as the markers) but is not:
+    // the third <p> holds comments 3 and 4, the fourth none.
+    s.Get(R"(/hikoshima/200003_(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
+      Send(res,
+           u"<html><body><div><p>投稿番号：1 一つ目 &gt;&gt;2</p><p>投稿番号：2 二つ目</p>"
+           u"<p>投稿番号：3 三つ目<br>投稿番号：4 四つ目</p><p>まとめ</p></div></body></html>");
+    });
     s.Get("/plain.html", [](const httplib::Request&, httplib::Response& res) {
       Send(res, u"<html><body><p>番号のないページ &gt;&gt;1</p></body></html>");
     });

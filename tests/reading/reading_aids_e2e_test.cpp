@@ -50,6 +50,24 @@ TEST_F(ReadingAidsE2e, NewCommentsAreMarkedAndScrolledTo) {
   }
 }
 
+// A page that breaks its own pattern halfway is read comment by comment
+// instead: the new ones are still exactly 3 and 4.
+TEST_F(ReadingAidsE2e, APageThatBreaksItsPatternIsStillReadRight) {
+  Open(bbs_.base());
+  OpenThread("/hikoshima/200003_2.html");
+  OpenThread("/hikoshima/200003_4.html");
+  ASSERT_TRUE(WaitFor([&] { return NewLabel() == u"新着 2"; }, kTimeout)) << ToUtf8(NewLabel());
+  EXPECT_EQ(EvalOr(wb1_,
+                   "[...document.querySelectorAll('.mirune-new-badge')]"
+                   ".map(b => b.nextSibling.textContent.slice(0, 6)).join()"),
+            "投稿番号：3,投稿番号：4");
+  // Nothing outside comments 3 and 4 is marked.
+  EXPECT_EQ(EvalOr(wb1_,
+                   "[...document.querySelectorAll('p')].map(p => "
+                   "p.querySelectorAll('.mirune-new').length).join()"),
+            "0,0,3,0");  // 3: its text, the <br>, 4: its text
+}
+
 TEST_F(ReadingAidsE2e, AnchorPopUpsCopyTheComments) {
   Open(bbs_.base());
   OpenThread("/hikoshima/200001_30.html");
