@@ -20,7 +20,6 @@
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
 #include <unistd.h>
-#include <webkit/webkit.h>
 
 #include <algorithm>
 #include <chrono>
@@ -181,8 +180,6 @@ int main(int argc, char** argv) {
   WebKitPane::Options with_options{"aids", &bare, false, {}, {}, {}};
   with_options.aids = aids;
   WebKitPane with(with_options);
-  webkit_settings_set_enable_write_console_messages_to_stdout(
-      webkit_web_view_get_settings(with.view()), TRUE);
   Gtk::Window window;
   Gtk::Box box(Gtk::Orientation::HORIZONTAL);
   bare.widget()->set_size_request(780, 465);
