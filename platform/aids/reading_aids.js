@@ -222,14 +222,15 @@
   }
 
   // Marks: comments `ks` (indexes) are new.
+  const BADGE = document.createElement('span');
+  BADGE.className = 'mirune-aid mirune-new-badge';
+  BADGE.textContent = '新着';
   function markNew(ks) {
     for (const k of ks) {
       const c = commentAt(k);
       if (c.badge) continue;
       for (const p of partsOf(c)) p.classList.add('mirune-new');
-      c.badge = document.createElement('span');
-      c.badge.className = 'mirune-aid mirune-new-badge';
-      c.badge.textContent = '新着';
+      c.badge = BADGE.cloneNode(true);
       added.add(c.badge);
       c.marker.parentNode.insertBefore(c.badge, c.marker);
     }
