@@ -88,7 +88,8 @@
     const holder = first && first.parentElement;
     const outer = holder && holder.parentElement;
     if (outer && holder !== document.body) {
-      const like = document.body.querySelectorAll(outer.localName + ' > ' + holder.localName);
+      const like = document.body.querySelectorAll(
+        CSS.escape(outer.localName) + ' > ' + CSS.escape(holder.localName));
       if (like.length === starts.length) holders = like;
     }
     if (holders) return { page, starts, aligned: true };
