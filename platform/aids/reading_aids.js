@@ -457,7 +457,7 @@
   const setup = performance.now() - started;
   handler.postMessage({ kind: 'hello', url: location.href }).then((answer) => {
     const t0 = performance.now();
-    reply = answer;
+    if (answer) reply = answer;  // no answer (not the BBS's page after all): nothing read
     const index = indexComments();
     if (!nos.length) return;
     // The first new ones (more than a screenful) are marked at once, the
