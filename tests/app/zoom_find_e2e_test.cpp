@@ -13,6 +13,7 @@
 #include "core/state_file.h"
 #include "platform/pane_zoom.h"
 #include "tests/app/pane_tools_fixture.h"
+#include "tests/e2e_support/page_script.h"
 
 namespace mirune::testing {
 namespace {
@@ -74,30 +75,12 @@ TEST_F(PaneToolsE2E, TheMainPanesLevelIsRememberedAcrossARestart) {
 // The id of the element holding the page's selection (the match the find
 // bar went to), through the page's own script.
 std::string SelectedId(Gtk::Widget& pane) {
-  struct Result {
-    bool done = false;
-    std::string text;
-  } result;
-  webkit_web_view_evaluate_javascript(
-      WEBKIT_WEB_VIEW(pane.gobj()),
-      "(() => { const s = window.getSelection(); "
-      "return s.rangeCount ? s.anchorNode.parentElement.id + ':' + s.toString() : ''; })()",
-      -1, nullptr, nullptr, nullptr,
-      [](GObject* view, GAsyncResult* res, gpointer data) {
-        auto* r = static_cast<Result*>(data);
-        JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), res, nullptr);
-        if (value) {
-          gchar* s = jsc_value_to_string(value);
-          r->text = s;
-          g_free(s);
-          g_object_unref(value);
-        }
-        r->done = true;
-      },
-      &result);
-  WaitFor([&] { return result.done; });
-  return result.text;
+  return PageScriptText(WEBKIT_WEB_VIEW(pane.gobj()),
+                        "(() => { const s = window.getSelection(); "
+                        "return s.rangeCount ? s.anchorNode.parentElement.id + ':' + s.toString() "
+                        ": ''; })()",
+                        std::chrono::seconds(10))
+      .value_or("");
 }
 
 TEST_F(PaneToolsE2E, FindBarCountsAndWalksTheMatchesAroundThePage) {

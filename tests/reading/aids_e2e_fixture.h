@@ -19,6 +19,7 @@
 #include "core/gtk_text.h"
 #include "reading/mute_dialog.h"
 #include "settings/settings_file.h"
+#include "tests/e2e_support/page_script.h"
 #include "tests/fakes/fakes.h"
 #include "tests/reading/aids_fixture.h"
 
@@ -42,27 +43,7 @@ inline bool Idle(WebKitWebView* view, const std::string& uri_part) {
 // A script's result as text, run in the page's own world; nullopt on a
 // failure.
 inline std::optional<std::string> Eval(WebKitWebView* view, const std::string& script) {
-  struct Done {
-    bool finished = false;
-    std::optional<std::string> text;
-  } done;
-  webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* d = static_cast<Done*>(data);
-        JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        if (value) {
-          char* text = jsc_value_to_string(value);
-          d->text = text ? text : "";
-          g_free(text);
-          g_object_unref(value);
-        }
-        d->finished = true;
-      },
-      &done);
-  WaitFor([&] { return done.finished; }, kTimeout);
-  return done.text;
+  return testing::PageScriptText(view, script, kTimeout);
 }
 
 inline std::string EvalOr(WebKitWebView* view, const std::string& script) {

@@ -22,6 +22,7 @@
 #include "reading/thread_address.h"
 #include "settings/settings_file.h"
 #include "tests/e2e_support/demo_bbs_process.h"
+#include "tests/e2e_support/page_script.h"
 #include "tests/e2e_support/screenshot.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/gtk_test_util.h"
@@ -70,27 +71,7 @@ bool RunScript(WebKitWebView* view, const std::string& script) {
 
 // The text of a script's string result, or nullopt on a failure.
 std::optional<std::string> EvalText(WebKitWebView* view, const std::string& script) {
-  struct Done {
-    bool finished = false;
-    std::optional<std::string> text;
-  } done;
-  webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* d = static_cast<Done*>(data);
-        JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        if (value) {
-          char* text = jsc_value_to_string(value);
-          d->text = text ? text : "";
-          g_free(text);
-          g_object_unref(value);
-        }
-        d->finished = true;
-      },
-      &done);
-  WaitFor([&] { return done.finished; }, kLoadTimeout);
-  return done.text;
+  return testing::PageScriptText(view, script, kLoadTimeout);
 }
 
 int CountLogged(const DemoBbsProcess& bbs, const std::string& text) {
