@@ -8,10 +8,15 @@
 //      help pages;
 //   2. footprint_bare_window: a gtkmm window of the same size with two
 //      default web views showing the same two pages.
+//   3. footprint_bare_window --floor: the least a window of that size with
+//      one web view costs here (no accelerated compositing, cairo renderer),
+//      showing the first help page.
 // Each, once its pages have loaded and settled for 3 s, sums the
 // proportional set size (PSS, /proc/<pid>/smaps_rollup) over itself and
 // every process below it (the web engine's web and network processes). The
-// ratio reader / bare is the figure (aim: 0.45 or less). Needs a display:
+// ratio reader / bare is the figure (aim: 0.45 or less); floor / bare is as
+// low as any reader built on this engine can go, and reader / floor what
+// the reader adds to it. Needs a display:
 //
 //   xvfb-run -a build/bin/footprint_bench [--rounds N]   (default 3)
 #include <gtk/gtk.h>
@@ -24,7 +29,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,40 +88,6 @@ int RunReader() {
   return status;
 }
 
-struct Side {
-  long pss_kib = 0;
-  int width = 0, height = 0;
-};
-
-// Runs `argv` (without GSK_RENDERER in its environment when `default_renderer`),
-// echoes its output indented, and reads its figures.
-bool RunSide(std::vector<std::string> argv, bool default_renderer, Side& side) {
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  gchar** env = g_get_environ();
-  if (default_renderer) env = g_environ_unsetenv(env, "GSK_RENDERER");
-  gchar* out = nullptr;
-  gint wait_status = 0;
-  GError* error = nullptr;
-  const bool ran = g_spawn_sync(nullptr, args.data(), env, G_SPAWN_CHILD_INHERITS_STDERR, nullptr,
-                                nullptr, &out, nullptr, &wait_status, &error);
-  g_strfreev(env);
-  if (!ran) {
-    std::fprintf(stderr, "footprint_bench: %s\n", error->message);
-    g_error_free(error);
-    return false;
-  }
-  std::istringstream lines(out ? out : "");
-  g_free(out);
-  for (std::string line; std::getline(lines, line);) {
-    std::printf("    %s\n", line.c_str());
-    std::sscanf(line.c_str(), "pss_kib %ld", &side.pss_kib);
-    std::sscanf(line.c_str(), "window %d x %d", &side.width, &side.height);
-  }
-  return g_spawn_check_wait_status(wait_status, nullptr) && side.pss_kib > 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,34 +104,38 @@ int main(int argc, char** argv) {
   // PSS shares each mapped page among the processes that map it, so other
   // programs running at the same time move both figures: the two sides
   // alternate, and the medians are compared.
-  std::vector<long> readers, bares;
+  std::vector<long> readers, bares, floors;
   for (int round = 1; round <= rounds; ++round) {
     std::printf("round %d, reader (main window, both panes on the help pages):\n", round);
-    Side reader;
-    if (!RunSide({self.string(), "--reader"}, false, reader)) {
+    MemorySide reader;
+    if (!RunMemorySide({self.string(), "--reader"}, false, reader)) {
       std::fprintf(stderr, "footprint_bench: the reader side failed\n");
       return 1;
     }
     std::printf("round %d, bare window (two default web views, default renderer):\n", round);
-    Side reference;
-    if (!RunSide(
-            {bare, MIRUNE_HELP_DIR, std::to_string(reader.width), std::to_string(reader.height)},
-            true, reference)) {
+    const std::string width = std::to_string(reader.width), height = std::to_string(reader.height);
+    MemorySide reference;
+    if (!RunMemorySide({bare, MIRUNE_HELP_DIR, width, height}, true, reference)) {
       std::fprintf(stderr, "footprint_bench: the bare window failed\n");
+      return 1;
+    }
+    std::printf("round %d, floor (one web view, no accelerated compositing, cairo):\n", round);
+    MemorySide floor;
+    if (!RunMemorySide({bare, MIRUNE_HELP_DIR, width, height, "--floor"}, true, floor)) {
+      std::fprintf(stderr, "footprint_bench: the floor window failed\n");
       return 1;
     }
     readers.push_back(reader.pss_kib);
     bares.push_back(reference.pss_kib);
+    floors.push_back(floor.pss_kib);
   }
-  const auto median = [](std::vector<long> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? static_cast<double>(v[v.size() / 2])
-                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-  };
-  const double reader_kib = median(readers), bare_kib = median(bares);
+  const double reader_kib = MedianOf(readers), bare_kib = MedianOf(bares),
+               floor_kib = MedianOf(floors);
   std::printf(
       "whole-tree PSS, median of %d: reader %.1f MiB, bare window %.1f MiB, "
       "ratio %.2f (aim <= 0.45)\n",
       rounds, reader_kib / 1024.0, bare_kib / 1024.0, reader_kib / bare_kib);
+  std::printf("floor %.1f MiB: floor / bare %.2f, reader / floor %.2f\n", floor_kib / 1024.0,
+              floor_kib / bare_kib, reader_kib / floor_kib);
   return 0;
 }

@@ -15,6 +15,9 @@
 //    the thread twice (read up to 500, then all 1,000) with the mute word in
 //    the list, waits for the marks and sums the whole process tree's PSS;
 //    footprint_bare_window gives the reference. Ratio (aim: 0.6 or less).
+//    footprint_bare_window --floor with the thread's address gives the least
+//    a window with one web view costs after going from the help page to the
+//    thread (the engine then runs a web process for each, and one spare).
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/init.h>
@@ -26,7 +29,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,11 +48,6 @@ namespace {
 
 using namespace mirune;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
 
 // The demo's long thread as the demo BBS serves it.
 std::string LongThreadPage() {
@@ -111,28 +108,6 @@ int RunReader(const std::string& base) {
   return status;
 }
 
-long SidePss(std::vector<std::string> argv, bool default_renderer, int* width, int* height) {
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  gchar** env = g_get_environ();
-  if (default_renderer) env = g_environ_unsetenv(env, "GSK_RENDERER");
-  gchar* out = nullptr;
-  gint wait_status = 0;
-  const bool ran = g_spawn_sync(nullptr, args.data(), env, G_SPAWN_CHILD_INHERITS_STDERR, nullptr,
-                                nullptr, &out, nullptr, &wait_status, nullptr);
-  g_strfreev(env);
-  long pss = 0;
-  std::istringstream lines(ran && out ? out : "");
-  g_free(out);
-  for (std::string line; std::getline(lines, line);) {
-    std::printf("    %s\n", line.c_str());
-    std::sscanf(line.c_str(), "pss_kib %ld", &pss);
-    if (width) std::sscanf(line.c_str(), "window %d x %d", width, height);
-  }
-  return ran && g_spawn_check_wait_status(wait_status, nullptr) ? pss : 0;
-}
-
 // Loads `url` in `pane` and returns the time to the load's end.
 double LoadMs(WebKitPane& pane, const std::u16string& url) {
   bool done = false;
@@ -180,8 +155,8 @@ int main(int argc, char** argv) {
   WebKitPane::Options with_options{"aids", &bare, false, {}, {}, {}};
   with_options.aids = aids;
   WebKitPane with(with_options);
+  Gtk::Box box(Gtk::Orientation::HORIZONTAL);  // outlives the window that holds it
   Gtk::Window window;
-  Gtk::Box box(Gtk::Orientation::HORIZONTAL);
   bare.widget()->set_size_request(780, 465);
   with.widget()->set_size_request(780, 465);
   box.append(*bare.widget());
@@ -223,8 +198,8 @@ int main(int argc, char** argv) {
         round + 1, loads.back(), work.back(), scroll.back(), later.back(), arrival.comments,
         arrival.fresh, arrival.muted);
   }
-  const double load = Median(loads), aid = Median(work), moved = Median(scroll),
-               rest = Median(later);
+  const double load = MedianOf(loads), aid = MedianOf(work), moved = MedianOf(scroll),
+               rest = MedianOf(later);
   std::printf("arrival work: aids %.1f ms / page load %.1f ms = ratio %.3f (aim <= 0.10)\n", aid,
               load, aid / load);
   std::printf("with the scroll to the first new comment: %.1f ms, ratio %.3f\n", aid + moved,
@@ -237,18 +212,25 @@ int main(int argc, char** argv) {
 
   // 2. Memory.
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string bare_window = (self.parent_path() / "footprint_bare_window").string();
+  MemorySide reader, reference, floor;
   std::printf("reader after the thread:\n");
-  int width = 0, height = 0;
-  const long reader = SidePss({self.string(), "--reader", base}, false, &width, &height);
+  bool ran = RunMemorySide({self.string(), "--reader", base}, false, reader);
+  const std::string width = std::to_string(reader.width), height = std::to_string(reader.height);
   std::printf("bare window (two default web views):\n");
-  const long bare_pss = SidePss({(self.parent_path() / "footprint_bare_window").string(),
-                                 MIRUNE_HELP_DIR, std::to_string(width), std::to_string(height)},
-                                true, nullptr, nullptr);
-  if (reader <= 0 || bare_pss <= 0) {
+  ran = ran && RunMemorySide({bare_window, MIRUNE_HELP_DIR, width, height}, true, reference);
+  std::printf("floor (one web view, no accelerated compositing, cairo; help, then the thread):\n");
+  ran = ran && RunMemorySide({bare_window, MIRUNE_HELP_DIR, width, height, "--floor", ToUtf8(url)},
+                             true, floor);
+  if (!ran) {
     std::fprintf(stderr, "reading_aids_bench: a memory side failed\n");
     return 1;
   }
   std::printf("whole-tree PSS: reader %.1f MiB, bare window %.1f MiB, ratio %.2f (aim <= 0.6)\n",
-              reader / 1024.0, bare_pss / 1024.0, static_cast<double>(reader) / bare_pss);
+              reader.pss_kib / 1024.0, reference.pss_kib / 1024.0,
+              static_cast<double>(reader.pss_kib) / reference.pss_kib);
+  std::printf("floor %.1f MiB: floor / bare %.2f, reader / floor %.2f\n", floor.pss_kib / 1024.0,
+              static_cast<double>(floor.pss_kib) / reference.pss_kib,
+              static_cast<double>(reader.pss_kib) / floor.pss_kib);
   return 0;
 }
