@@ -181,7 +181,10 @@ class MainWindow : public Gtk::Window {
   Gtk::Fixed fixed_;  // outlives the frame that holds it
   FixedFrame frame_;
   Gtk::Box outer_{Gtk::Orientation::VERTICAL};  // the client area, then the status bar
-  Gtk::Statusbar statusbar_;
+  // A plain GtkStatusbar held by outer_: GTK 4.8's status bar, subclassed
+  // as a C++ member would be, cannot take its own parts apart when it goes
+  // (a critical and its box left behind on every close).
+  Gtk::Statusbar& statusbar_ = *Gtk::manage(Glib::wrap(GTK_STATUSBAR(gtk_statusbar_new())));
   ColorBox Shape12_;
   Gtk::Entry textURL_, textMSGNo_, txtAllComment_, txtLastCommentNo_, textIP_;
   Gtk::Entry Text5_, Text6_, Text7_, Text8_, txtTmp_;

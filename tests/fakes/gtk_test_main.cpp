@@ -8,6 +8,11 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // GTK's test accessibility backend: every widget gets the accessible
+  // context the tests read its name, description and state from, and no
+  // accessibility bus is needed (with GTK_A11Y=none there would be no context
+  // and every such check would pass unread).
+  g_setenv("GTK_A11Y", "test", TRUE);
   if (!gtk_init_check()) {
     std::fprintf(stderr, "no display: run the window tests under xvfb-run\n");
     return 1;
