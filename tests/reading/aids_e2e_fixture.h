@@ -20,6 +20,7 @@
 #include "reading/mute_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/e2e_support/page_script.h"
+#include "tests/e2e_support/process_tree.h"
 #include "tests/fakes/fakes.h"
 #include "tests/reading/aids_fixture.h"
 
@@ -80,12 +81,21 @@ class ReadingAidsE2e : public ::testing::Test {
               SettingsWrite::Status::kOk);
   }
   void TearDown() override {
-    window_.reset();
+    Close();
     if (!getenv(kChildDirVar)) fs::remove_all(dir_);
   }
 
-  void Open(const std::u16string& base) {
+  // Closes the window and waits until its web engine's processes have
+  // ended: a window opened sooner shares the network process that is on its
+  // way out, and loses its loads (an "internal error") when it goes.
+  void Close() {
     window_.reset();
+    EXPECT_TRUE(WaitFor(
+        [] { return CountByName(ProcessTree(getpid()), "WebKitNetworkProcess") == 0; }, kTimeout));
+  }
+
+  void Open(const std::u16string& base) {
+    Close();
     MainWindowOptions options;
     options.app_dir = dir_.string() + "/";
     Addresses addresses = DefaultAddresses(options.app_dir);
