@@ -50,23 +50,7 @@ bool Loaded(WebKitWebView* view, const std::string& uri_suffix) {
 
 // Runs a script in the page and waits for it to end; false on a failure.
 bool RunScript(WebKitWebView* view, const std::string& script) {
-  struct Done {
-    bool finished = false, ok = false;
-  } done;
-  webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* d = static_cast<Done*>(data);
-        GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        d->ok = value != nullptr;
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);
-        d->finished = true;
-      },
-      &done);
-  return WaitFor([&] { return done.finished; }, kLoadTimeout) && done.ok;
+  return testing::PageScriptText(view, script, kLoadTimeout).has_value();
 }
 
 // The text of a script's string result, or nullopt on a failure.
