@@ -9,8 +9,8 @@
 //   2. footprint_bare_window: a gtkmm window of the same size with two
 //      default web views showing the same two pages.
 //   3. footprint_bare_window --floor: the least a window of that size with
-//      one web view costs here (no accelerated compositing, cairo renderer),
-//      showing the first help page.
+//      one web view costs here (no accelerated compositing, cairo renderer,
+//      document-viewer cache model), showing the first help page.
 // Each, once its pages have loaded and settled for 3 s, sums the
 // proportional set size (PSS, /proc/<pid>/smaps_rollup) over itself and
 // every process below it (the web engine's web and network processes). The
